@@ -21,18 +21,13 @@ namespace {
 // The folder of the registrations: per user, in the runtime folder when there is one.
 fs::path registryFolder()
 {
-    fs::path base;
     if (const char *dir = std::getenv("ZELMO_WINDOWS_DIR"); dir != nullptr && *dir != '\0')
         return dir;
     if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime)
         return fs::path(runtime) / "zelmo_dan-windows";
     // No runtime folder: the user's own cache folder, which no other user can plant files in
     // (a shared temporary folder could hold a stand-in that blocks every start).
-    if (const char *cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache == '/')
-        base = cache;
-    else
-        base = platform::homeFolder() / ".cache";
-    return base / "zelmo_dan" / "windows";
+    return platform::cacheHome() / "zelmo_dan" / "windows";
 }
 
 std::string readAll(int fd)

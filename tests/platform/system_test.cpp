@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform;
 using namespace platform::registry;
 
@@ -57,6 +59,56 @@ TEST(SystemFolders, DesktopComesFromTheUserDirs)
                                                     : home.dir.path() / c.expected;
         EXPECT_EQ(desktopFolder(), expected);
     }
+}
+
+// Each base folder is its variable when that is an absolute path, else its default below the
+// home; the runtime folder has no default.
+TEST(SystemFolders, XdgBaseFoldersFollowTheirVariables)
+{
+    FakeHome home;
+    const std::filesystem::path h = home.dir.path();
+    struct Case
+    {
+        const char *variable;
+        std::filesystem::path (*folder)();
+        std::filesystem::path byDefault;
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME", configHome, h / ".config"},
+        {"XDG_DATA_HOME", dataHome, h / ".local" / "share"},
+        {"XDG_CACHE_HOME", cacheHome, h / ".cache"},
+        {"XDG_STATE_HOME", stateHome, h / ".local" / "state"},
+        {"XDG_RUNTIME_DIR", runtimeFolder, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.variable);
+        {
+            ScopedEnv set(c.variable, "/elsewhere/xdg");
+            EXPECT_EQ(c.folder(), "/elsewhere/xdg");
+        }
+        {
+            ScopedEnv relative(c.variable, "relative/xdg");
+            EXPECT_EQ(c.folder(), c.byDefault);
+        }
+        ScopedEnv unset(c.variable, nullptr);
+        EXPECT_EQ(c.folder(), c.byDefault);
+    }
+}
+
+TEST(SystemFolders, UserFoldersAreOnlyThoseTheUserDirsName)
+{
+    FakeHome home;
+    EXPECT_EQ(userFolder("DOCUMENTS"), "");
+    home.userDirs("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente/\"\nXDG_VIDEOS_DIR=\"/srv/videos\"\n");
+    EXPECT_EQ(userFolder("DOCUMENTS"), home.dir.path() / "Dokumente");
+    EXPECT_EQ(userFolder("VIDEOS"), "/srv/videos");
+    EXPECT_EQ(userFolder("MUSIC"), "");
+}
+
+TEST(SystemFolders, MountPointsIncludeTheRoot)
+{
+    const std::vector<std::filesystem::path> points = mountPoints();
+    EXPECT_NE(std::find(points.begin(), points.end(), "/"), points.end());
 }
 
 TEST(SystemFolders, ProgramsIsTheApplicationsFolder)
