@@ -7,6 +7,7 @@
 
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +27,28 @@ fs::path withoutTrailingSeparators(const fs::path &path)
     while (text.size() > 1 && text.back() == '/')
         text.pop_back();
     return fs::path(text);
+}
+
+// Deletes the entry; a folder that is no link loses its entries first.
+DeleteResult deleteEntry(const fs::path &entry)
+{
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(entry, ec))) {
+        std::vector<fs::path> inside;
+        for (fs::directory_iterator it(entry, ec), end; !ec && it != end; it.increment(ec))
+            inside.push_back(it->path());
+        if (ec)
+            return {entry, ec};
+        for (const fs::path &each : inside) {
+            if (DeleteResult left = deleteEntry(each); !left)
+                return left;
+        }
+    }
+    if (!fs::remove(entry, ec) && !ec)
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (ec)
+        return {entry, ec};
+    return {};
 }
 
 void openWithDesktop(std::string_view target)
@@ -70,24 +93,16 @@ fs::path nativePath(std::string_view windowsStylePath)
     return fs::path(text);
 }
 
-bool deleteForGood(const fs::path &path)
+DeleteResult deleteForGood(const fs::path &path)
 {
     const fs::path target = withoutTrailingSeparators(path);
     const fs::path name = target.filename();
-    // A path ending in "." or ".." names no entry of its own, and the root is never deleted.
     if (target.empty() || name.empty() || name == "." || name == "..")
-        return false;
+        return {target, std::make_error_code(std::errc::invalid_argument)};
     std::error_code ec;
-    const fs::file_status own = fs::symlink_status(target, ec);
-    if (!fs::exists(own))
-        return false;
-    if (fs::is_directory(own))
-        fs::remove_all(target, ec);
-    else
-        fs::remove(target, ec);
-    if (ec)
-        return false;
-    return !fs::exists(fs::symlink_status(target, ec));
+    if (!fs::exists(fs::symlink_status(target, ec)))
+        return {target, ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory)};
+    return deleteEntry(target);
 }
 
 void shellOpen(std::string_view target)

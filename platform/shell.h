@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <system_error>
 
 namespace platform {
 
@@ -18,11 +19,22 @@ bool directoryExists(const std::filesystem::path &path);
 // A Windows-style path ("C:\dir\file" or "/home/u\file") with every "\" turned into "/".
 std::filesystem::path nativePath(std::string_view windowsStylePath);
 
+// What a deletion left: nothing, or the first entry that could not be deleted and the system's
+// reason. True when nothing is left at the path.
+struct DeleteResult
+{
+    std::filesystem::path failedEntry;
+    std::error_code error;
+    explicit operator bool() const { return !error; }
+};
+
 // Deletes a file or a folder with everything in it, at once and for good: no question, no
 // trash. A symbolic link, named by the path or met inside the folder, is removed as a link and
-// never followed; trailing separators do not make the path lead through a link. Returns true
-// when nothing is left at the path.
-bool deleteForGood(const std::filesystem::path &path);
+// never followed; trailing separators do not make the path lead through a link. A folder's
+// entries go depth first; the first one that cannot be deleted ends the deletion, and what is
+// left stays. A missing path, or one that names no entry of its own ("." or ".." at its end,
+// the root), fails with no such file or an invalid argument.
+DeleteResult deleteForGood(const std::filesystem::path &path);
 
 // Opens a web address or a "mailto:" link with the desktop's handler. A failure changes nothing
 // and is not reported.

@@ -93,7 +93,7 @@ TEST_F(ShellFiles, DeletesAFileAndAWholeTreeForGood)
     EXPECT_TRUE(deleteForGood(tree));
     EXPECT_FALSE(fs::exists(fs::symlink_status(plain)));
     EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
-    EXPECT_FALSE(deleteForGood(root / "missing"));
+    EXPECT_EQ(deleteForGood(root / "missing").error, std::errc::no_such_file_or_directory);
 }
 
 TEST_F(ShellFiles, RemovesLinksAsLinksAndNeverFollowsThem)
@@ -120,7 +120,7 @@ TEST_F(ShellFiles, RefusesPathsThatNameNoEntryOfTheirOwn)
 {
     const fs::path dir = folder("dir");
     const fs::path inside = file("dir/inside.txt");
-    EXPECT_FALSE(deleteForGood(dir / "."));
+    EXPECT_EQ(deleteForGood(dir / ".").error, std::errc::invalid_argument);
     EXPECT_FALSE(deleteForGood(dir / "sub" / ".."));
     EXPECT_FALSE(deleteForGood(fs::path()));
     EXPECT_FALSE(deleteForGood(fs::path("/")));
