@@ -30,6 +30,8 @@ MessageResult showMessage(std::string_view text, std::string_view caption, Messa
                               ? QMessageBox::StandardButtons(QMessageBox::Ok)
                               : QMessageBox::Ok | QMessageBox::Cancel;
     QMessageBox box(QMessageBox::NoIcon, fromUtf8(caption), fromUtf8(text), standard);
+    // The text can be selected and copied, as a path it names may be wanted elsewhere.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return box.exec() == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
 }
 
