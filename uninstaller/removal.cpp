@@ -1,16 +1,13 @@
 #include "removal.h"
 
+#include "protected_folders.h"
+
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
-#include "platform/system.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <system_error>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -23,35 +20,37 @@ constexpr std::string_view uninstallKey =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zelmo_dan";
 constexpr std::string_view shortcutName = "\\ゼルモ団.lnk";
 
-fs::path withoutTrailingSeparators(fs::path path)
-{
-    std::string text = path.native();
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    return fs::path(text);
-}
+constexpr std::string_view folderCaption = "フォルダの削除エラー";
+constexpr std::string_view fileCaption = "ファイルの削除エラー";
 
-// The home folder the programs use and the one the password database names; either may be
-// what the user thinks of as home.
-std::vector<fs::path> homeFolders()
+// The path without "." names and without doubled or trailing separators; ".." stays, since the
+// system resolves it after the link before it.
+fs::path spelledPlainly(const fs::path &path)
 {
-    std::vector<fs::path> homes{platform::homeFolder()};
-    if (const passwd *entry = getpwuid(getuid()); entry && entry->pw_dir)
-        homes.emplace_back(entry->pw_dir);
-    std::vector<fs::path> resolved;
-    for (const fs::path &home : homes) {
-        resolved.push_back(withoutTrailingSeparators(home.lexically_normal()));
-        std::error_code ec;
-        if (fs::path real = fs::canonical(home, ec); !ec)
-            resolved.push_back(real);
+    fs::path plain;
+    for (const fs::path &part : path) {
+        if (!part.empty() && part != ".")
+            plain /= part;
     }
-    return resolved;
+    return plain;
 }
 
-bool isSameOrAbove(const fs::path &folder, const fs::path &other)
+// The system's reason why a deletion failed, naming the entry that stayed when it is not the
+// one that was to be deleted.
+std::string failureReason(const fs::path &target, const platform::DeleteResult &result)
 {
-    auto [end, unused] = std::mismatch(folder.begin(), folder.end(), other.begin(), other.end());
-    return end == folder.end();
+    const std::string reason = result.error.message();
+    if (result.failedEntry.empty() || result.failedEntry == target)
+        return reason;
+    return "「" + result.failedEntry.string() + "」: " + reason;
+}
+
+void reportUndeleted(std::string_view caption, std::string_view what, const fs::path &path,
+                     const std::string &reason)
+{
+    const std::string text =
+        std::string(what) + "「" + path.string() + "」を削除できませんでした。\n" + reason;
+    platform::showMessage(text, caption, platform::MessageButtons::Ok);
 }
 } // namespace
 
@@ -82,36 +81,43 @@ void deleteShortcut(const std::string &path)
     if (path.empty())
         return;
     const fs::path file = platform::nativePath(path);
-    if (platform::fileExists(file))
-        platform::deleteForGood(file);
+    if (!platform::fileExists(file))
+        return;
+    if (const platform::DeleteResult result = platform::deleteForGood(file); !result)
+        reportUndeleted(fileCaption, "ファイル", file, failureReason(file, result));
 }
 
-std::optional<fs::path> deletableFolder(std::string_view pathValue)
+FolderCheck deletableFolder(std::string_view pathValue)
 {
-    const fs::path path = withoutTrailingSeparators(platform::nativePath(pathValue));
-    if (path.empty() || !path.is_absolute())
-        return std::nullopt;
-    const fs::path name = path.filename();
-    if (name.empty() || name == "." || name == "..")
-        return std::nullopt;
+    const fs::path path = spelledPlainly(platform::nativePath(pathValue));
+    if (!path.is_absolute())
+        return {std::nullopt, "絶対パスではありません。"};
     std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec)
+        return {std::nullopt, ec.message()};
+    if (std::string refusal = protection(real, protectedFolders()); !refusal.empty())
+        return {std::nullopt, refusal};
+    if (path.filename() == "..")
+        return {real, {}};
     const fs::path parent = fs::canonical(path.parent_path(), ec);
     if (ec)
-        return std::nullopt;
-    const fs::path folder = parent / name;
-    for (const fs::path &home : homeFolders()) {
-        if (isSameOrAbove(folder, home))
-            return std::nullopt;
-    }
-    return folder;
+        return {std::nullopt, ec.message()};
+    return {parent / path.filename(), {}};
 }
 
 void deleteInstallationFolder(const std::string &pathValue)
 {
-    if (!platform::directoryExists(platform::nativePath(pathValue)))
+    const fs::path given = platform::nativePath(pathValue);
+    if (!platform::directoryExists(given))
         return;
-    if (const std::optional<fs::path> folder = deletableFolder(pathValue))
-        platform::deleteForGood(*folder);
+    const FolderCheck check = deletableFolder(pathValue);
+    if (!check.folder) {
+        reportUndeleted(folderCaption, "フォルダ", given, check.refusal);
+        return;
+    }
+    if (const platform::DeleteResult result = platform::deleteForGood(*check.folder); !result)
+        reportUndeleted(folderCaption, "フォルダ", given, failureReason(*check.folder, result));
 }
 
 void deleteUninstallEntry() noexcept

@@ -3,6 +3,8 @@
 #include "platform/registry.h"
 #include "platform/system.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -179,6 +181,35 @@ std::string describe(const Presence &p)
         << ", programs shortcut " << p.programsShortcut << ", folder " << p.folder
         << ", uninstall entry " << p.uninstallEntry << ", neighbours intact " << p.neighboursIntact;
     return out.str();
+}
+
+void handOver(const fs::path &root, unsigned user)
+{
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+        if (lchown(entry.path().c_str(), user, user) != 0)
+            throw std::runtime_error("cannot hand over " + entry.path().string());
+    }
+}
+
+std::string encodeMessage(const Message &message)
+{
+    return message.caption + '\x1f' + message.text + '\x1e';
+}
+
+std::vector<Message> decodeMessages(const std::string &output)
+{
+    std::vector<Message> messages;
+    std::size_t start = 0;
+    for (std::size_t end; (end = output.find('\x1e', start)) != std::string::npos;
+         start = end + 1) {
+        const std::string record = output.substr(start, end - start);
+        const std::size_t split = record.find('\x1f');
+        messages.push_back(
+            {record.substr(0, split), split == std::string::npos ? "" : record.substr(split + 1)});
+    }
+    return messages;
 }
 
 std::string snapshot(const fs::path &root)

@@ -62,6 +62,21 @@ std::string describe(const Presence &p);
 // Every file, folder and link below root and every key and value of both hives, as text.
 std::string snapshot(const std::filesystem::path &root);
 
+// Hands everything below root to the user (root itself stays with its owner, open to all to
+// read), so that a removal run as that user meets the tree as its own.
+void handOver(const std::filesystem::path &root, unsigned user);
+
+// A message box the removal showed, as the test helper reports it on its output: each box as
+// caption, unit separator, text, record separator.
+struct Message
+{
+    std::string caption;
+    std::string text;
+    bool operator==(const Message &) const = default;
+};
+std::string encodeMessage(const Message &message);
+std::vector<Message> decodeMessages(const std::string &output);
+
 // Writes a string value, creating its key.
 void writeString(bool localMachine, const std::string &key, const std::string &name,
                  const std::string &text);

@@ -1,11 +1,10 @@
 #include "installation.h"
 
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "uninstaller/removal.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -22,8 +21,17 @@ protected:
     void SetUp() override
     {
         platform::setErrorReporter([this](const std::string &text) { reported.push_back(text); });
+        platform::setMessageAnswerer(
+            [this](std::string_view text, std::string_view, platform::MessageButtons) {
+                shown.emplace_back(text);
+                return platform::MessageResult::Ok;
+            });
     }
-    void TearDown() override { platform::setErrorReporter(nullptr); }
+    void TearDown() override
+    {
+        platform::setErrorReporter(nullptr);
+        platform::setMessageAnswerer(nullptr);
+    }
 
     static void writeFile(const fs::path &path, const std::string &content = "keep")
     {
@@ -33,22 +41,7 @@ protected:
 
     TempEnvironment environment;
     std::vector<std::string> reported;
-};
-
-// Restores the working folder at the end of a scope.
-class WorkingFolder
-{
-public:
-    explicit WorkingFolder(const fs::path &to) : m_before(fs::current_path())
-    {
-        fs::current_path(to);
-    }
-    ~WorkingFolder() { fs::current_path(m_before); }
-    WorkingFolder(const WorkingFolder &) = delete;
-    WorkingFolder &operator=(const WorkingFolder &) = delete;
-
-private:
-    fs::path m_before;
+    std::vector<std::string> shown;
 };
 } // namespace
 
@@ -75,63 +68,18 @@ TEST_F(RemovalTest, WindowsStyleValuesNameNativePlaces)
 
     EXPECT_EQ(presence(environment.root()), (Presence{false, false, false, false, false, true}));
     EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(shown.empty());
 }
 
-// Each refused `Path` leaves its folder as it was, silently; the settings key goes all the same.
-// Every folder named here lies inside the test's own folder, so that a fault can harm nothing
-// else.
-TEST_F(RemovalTest, RefusedPathsLeaveTheirFolderUntouched)
-{
-    const fs::path root = environment.root();
-    const fs::path home = root / "users" / "me";
-    setenv("HOME", home.c_str(), 1);
-    const fs::path work = root / "work";
-    const std::vector<fs::path> markers = {home / "marker.txt", work / "marker.txt",
-                                           work / "relative" / "dir" / "marker.txt"};
-    for (const fs::path &marker : markers)
-        writeFile(marker);
-    const std::string homeText = home.string();
-    const std::vector<std::string> cases = {
-        "",
-        "relative\\dir",
-        "C:\\Program Files\\zelmo_dan",
-        homeText,
-        homeText + "\\",
-        homeText + "/sub/..",
-        homeText + "/sub/../../me",
-        homeText + "/.",
-        (root / "users").string(),
-        root.string(),
-    };
-    const WorkingFolder inWork(work);
-    for (const std::string &path : cases) {
-        writeString(false, settingsKey, "Path", path);
-        uninstaller::removeInstallation();
-        for (const fs::path &marker : markers)
-            EXPECT_TRUE(fs::exists(marker)) << path << " took " << marker;
-        EXPECT_FALSE(uninstaller::deletableFolder(path).has_value()) << path;
-    }
-    EXPECT_TRUE(reported.empty());
-}
-
+// The root in every spelling is refused without touching it; the cases that delete or refuse
+// other folders run as an unprivileged user (unprivileged_test.cpp).
 TEST_F(RemovalTest, TheRootFolderIsNeverDeletable)
 {
-    for (const char *path : {"/", "\\", "//", "\\.", "/.."})
-        EXPECT_FALSE(uninstaller::deletableFolder(path).has_value()) << path;
-}
-
-TEST_F(RemovalTest, TheHomeFolderReachedThroughALinkIsRefused)
-{
-    const fs::path home = environment.home();
-    writeFile(home / "marker.txt");
-    fs::create_symlink(environment.root(), environment.root() / "loop");
-    const std::string throughLink = (environment.root() / "loop" / "home").string();
-    writeString(false, settingsKey, "Path", throughLink);
-
-    uninstaller::removeInstallation();
-
-    EXPECT_FALSE(uninstaller::deletableFolder(throughLink).has_value());
-    EXPECT_TRUE(fs::exists(home / "marker.txt"));
+    for (const char *path : {"/", "\\", "//", "\\.", "/..", "/./"}) {
+        const uninstaller::FolderCheck check = uninstaller::deletableFolder(path);
+        EXPECT_FALSE(check.folder.has_value()) << path;
+        EXPECT_EQ(check.refusal, "ルートフォルダ「/」です。") << path;
+    }
 }
 
 TEST_F(RemovalTest, LinksNamedByTheValuesAreRemovedAsLinks)
@@ -154,6 +102,7 @@ TEST_F(RemovalTest, LinksNamedByTheValuesAreRemovedAsLinks)
     EXPECT_TRUE(fs::exists(outside / "sub" / "deeper.txt"));
     EXPECT_TRUE(fs::exists(at.folder / "readme.txt"));
     EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(RemovalTest, LinksInsideTheFolderAreNotFollowed)

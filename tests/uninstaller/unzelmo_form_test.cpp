@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "uninstaller/UnzelmoUnit.h"
 
@@ -31,10 +32,19 @@ protected:
     void SetUp() override
     {
         platform::setErrorReporter([this](const std::string &text) { reported.push_back(text); });
+        platform::setMessageAnswerer(
+            [this](std::string_view text, std::string_view, platform::MessageButtons) {
+                shown.emplace_back(text);
+                return platform::MessageResult::Ok;
+            });
         form = std::make_unique<TUnzelmoForm>();
         form->show();
     }
-    void TearDown() override { platform::setErrorReporter(nullptr); }
+    void TearDown() override
+    {
+        platform::setErrorReporter(nullptr);
+        platform::setMessageAnswerer(nullptr);
+    }
 
     std::vector<QPushButton *> visibleButtons() const
     {
@@ -69,6 +79,7 @@ protected:
 
     TempEnvironment environment;
     std::vector<std::string> reported;
+    std::vector<std::string> shown;
     std::unique_ptr<TUnzelmoForm> form;
 };
 } // namespace
@@ -147,6 +158,7 @@ TEST_F(UnzelmoFormTest, YesRemovesTheWholeInstallationThenCompletesAfterFiftyTic
 
     expectCompletedAfterFiftyTicks();
     EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(shown.empty());
 
     QTest::mouseClick(form->ENDBtn, Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());

@@ -3,11 +3,13 @@
 //   install <root>   makes an installation in root (the environment must point at root)
 //   presence <root>  prints what of it is there
 //   remove           runs the window's removal offscreen to its completion; exit status 0,
-//                    3 when an error message was shown, 4 when the completion did not come
+//                    3 when an error message was shown, 4 when the completion did not come;
+//                    every message box of the removal goes to the output (encodeMessage)
 
 #include "installation.h"
 
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "uninstaller/UnzelmoUnit.h"
 
 #include <QApplication>
@@ -29,6 +31,14 @@ int removeOffscreen(int argc, char *argv[])
         std::fprintf(stderr, "message shown: %s\n", text.c_str());
         reported = true;
     });
+    platform::setMessageAnswerer(
+        [](std::string_view text, std::string_view caption, platform::MessageButtons) {
+            const std::string record =
+                testing_support::encodeMessage({std::string(caption), std::string(text)});
+            std::fwrite(record.data(), 1, record.size(), stdout);
+            std::fflush(stdout);
+            return platform::MessageResult::Ok;
+        });
     TUnzelmoForm form;
     form.show();
     QTest::mouseClick(form.OKBtn, Qt::LeftButton);
