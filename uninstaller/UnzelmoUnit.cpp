@@ -122,6 +122,9 @@ void TUnzelmoForm::TimerTimer()
         if (ProgCount >= 100) {
             Label1->setText(QStringLiteral("ゼルモ団　の削除が終了しました"));
             ENDBtn->show();
+            // The buttons that had the focus are hidden: "O K" takes it, so that Return or
+            // Space closes the window.
+            ENDBtn->setFocus();
             Timer->stop();
         }
     });

@@ -74,6 +74,7 @@ protected:
         EXPECT_EQ(form->Label1->text(), completed);
         EXPECT_EQ(visibleButtons(), std::vector<QPushButton *>{form->ENDBtn});
         EXPECT_EQ(form->ENDBtn->geometry(), QRect(316, 128, 120, 33));
+        EXPECT_EQ(form->focusWidget(), form->ENDBtn);
         EXPECT_FALSE(form->Timer->isActive());
     }
 
@@ -162,6 +163,21 @@ TEST_F(UnzelmoFormTest, YesRemovesTheWholeInstallationThenCompletesAfterFiftyTic
 
     QTest::mouseClick(form->ENDBtn, Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
+}
+
+// After the completion the keyboard closes the window: "O K" has the focus.
+TEST_F(UnzelmoFormTest, ReturnOrSpaceClosesTheCompletedWindow)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        form = std::make_unique<TUnzelmoForm>();
+        form->show();
+        QTest::keyClick(form->OKBtn, Qt::Key_Return);
+        form->Timer->stop();
+        tick(50);
+        ASSERT_EQ(form->focusWidget(), form->ENDBtn) << key;
+        QTest::keyClick(form->focusWidget(), key);
+        EXPECT_FALSE(form->isVisible()) << key;
+    }
 }
 
 TEST_F(UnzelmoFormTest, NoClosesAndChangesNothing)

@@ -5,6 +5,7 @@
 //   remove           runs the window's removal offscreen to its completion; exit status 0,
 //                    3 when an error message was shown, 4 when the completion did not come;
 //                    every message box of the removal goes to the output (encodeMessage)
+//   clipboard        prints the text on the display's clipboard
 
 #include "installation.h"
 
@@ -13,6 +14,7 @@
 #include "uninstaller/UnzelmoUnit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -50,6 +52,12 @@ int removeOffscreen(int argc, char *argv[])
                       form.ENDBtn->isVisible();
     return done ? 0 : 4;
 }
+int printClipboard(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    std::fputs(QGuiApplication::clipboard()->text().toStdString().c_str(), stdout);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -64,6 +72,8 @@ int main(int argc, char *argv[])
     }
     if (argc == 2 && std::strcmp(argv[1], "remove") == 0)
         return removeOffscreen(argc, argv);
-    std::fputs("usage: unzelmo_test_helper install|presence <root> | remove\n", stderr);
+    if (argc == 2 && std::strcmp(argv[1], "clipboard") == 0)
+        return printClipboard(argc, argv);
+    std::fputs("usage: unzelmo_test_helper install|presence <root> | remove | clipboard\n", stderr);
     return 2;
 }
