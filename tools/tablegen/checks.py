@@ -3,6 +3,7 @@
 import string
 from collections import Counter
 
+from . import fitness
 from .kana import is_hiragana, is_kanji
 from .keydrills import KANA_ROWS, ROMAJI_ROWS
 from .samples import FIRST, SAMPLES
@@ -246,4 +247,26 @@ def check_all(tables, bounds, counts):
     check_jp_kana(p, tables["JpKanaArray"], bounds)
     check_eigo(p, tables["EigoArray"], bounds)
     check_jp_kanji(p, tables["JpKanjiArray"], bounds)
+    return p
+
+
+def judged_marks(table, index, entry):
+    """The EDICT marks an entry of a table was judged by: a word by its form and first sense,
+    an idiom, phrase or proverb of JpKanjiArray by all its senses."""
+    return entry.tags() if table == "JpKanjiArray" else fitness.marks(entry)
+
+
+def check_origins(tables, origins):
+    """Every text of the word tables but a sample EDICT lacks has its EDICT entry, as have
+    the idioms, phrases and proverbs; none of the entries carries an excluded mark."""
+    p = Problems()
+    for name, by_index in origins.items():
+        for index, entry in by_index.items():
+            bad = judged_marks(name, index, entry) & fitness.EXCLUDED_MARKS
+            p.expect(not bad, f"{name}: {tables[name][index]} carries {sorted(bad)}")
+    for name in ("JpRomajiArray", "JpKanaArray"):
+        samples = {t for texts in SAMPLES[name].values() for t in texts}
+        for index, text in enumerate(tables[name]):
+            p.expect(index in origins[name] or text in samples,
+                     f"{name}: {text} has no EDICT entry")
     return p

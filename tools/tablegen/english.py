@@ -3,15 +3,18 @@
 import string
 
 SIZES = (10, 20, 35)
-# No common word starts with X: these come from SCOWL's capitalised lists.
-X_WORDS = {4: "XMAS", 5: "XEROX", 6: "XMASES", 7: "XEROXES", 8: "XEROXING"}
-UPPER_SIZES = (10, 35, 40, 50, 60, 70, 80)
-# Words a typing drill for all ages leaves out (crude words; "hes" is he's without its
-# apostrophe).
-UNWANTED = {"ASS", "ASSES", "BASTARD", "BASTARDS", "BITCH", "BITCHES", "CRAP", "DAMN",
-            "DAMNED", "DICK", "HES", "NAZI", "NAZIS", "NUDE", "PENIS", "PISS", "PORN", "RAPE",
-            "RAPED", "RAPES", "RAPING", "RAPIST", "SEX", "SEXES", "SEXUAL", "SEXY", "SLUT",
-            "VAGINA", "WHORE", "WHORES"}
+# No common word starts with X: one word of each length from SCOWL's larger lists, a real
+# word or name rather than a trademark (XEROX) or an odd plural (XMASES).
+X_WORDS = {4: "XMAS", 5: "XENON", 6: "XAVIER", 7: "XYLENES", 8: "XENOPHON"}
+X_SIZES = (10, 20, 35, 40, 50, 55, 60, 70)
+# Kinds of the reviewed list that English words are checked against.
+ENGLISH_KINDS = ("english-unfit", "english-nonstandard")
+PROPER_SIZES = (10, 20, 35)
+
+
+def proper_names(read_scowl):
+    """Names common enough for SCOWL's capitalised lists (countries, cities, given names)."""
+    return {w for size in PROPER_SIZES for w in read_scowl("upper", size)}
 
 
 def letters_allowed(length):
@@ -39,21 +42,23 @@ def _spread(words, n):
     return [words[(2 * i + 1) * len(words) // (2 * n)] for i in range(n)]
 
 
-def section(level, read_scowl, length, count, required):
+def section(level, read_scowl, length, count, required, excluded):
     """count words of the given length: the required ones, one for every first letter that
     can start one (from 4 letters up), then the smaller SCOWL sizes first; a size taken in
     part is taken evenly over the alphabet."""
     allowed = letters_allowed(length)
+    unwanted = set().union(*(excluded.get(k, set()) for k in ENGLISH_KINDS))
     chosen = list(required)
     if length in X_WORDS:
-        upper = set()
-        for size in UPPER_SIZES:
-            upper.update(read_scowl("upper", size))
-        if X_WORDS[length] not in upper:
+        listed = set()
+        for size in X_SIZES:
+            listed.update(read_scowl("words", size))
+            listed.update(read_scowl("upper", size))
+        if X_WORDS[length] not in listed:
             raise ValueError(f"{X_WORDS[length]} is in no SCOWL list")
         chosen.append(X_WORDS[length])
     by_size = {size: sorted(w for w, s in level.items() if s == size and len(w) == length
-                            and set(w) <= allowed and w not in UNWANTED) for size in SIZES}
+                            and set(w) <= allowed and w not in unwanted) for size in SIZES}
     if length >= 4:
         for letter in sorted(allowed):
             if any(w[0] == letter for w in chosen):

@@ -1,6 +1,6 @@
 """Builds the seven tables from the sources, section by section."""
 
-from . import english, keydrills, phrases, schoolkanji, words
+from . import english, fitness, keydrills, phrases, schoolkanji, words
 from .kana import is_katakana, to_halfwidth, to_romaji
 from .rng import Lcg
 from .samples import ROMAJI_WRITTEN, SAMPLES
@@ -13,16 +13,23 @@ def _sizes(sections, table):
 
 
 def _word_for(entries, spelling, spell):
-    """The EDICT entry for a sample that is no common word: a katakana name first (animals
-    and plants), then one written in kanji."""
+    """The EDICT entry for a sample that is no candidate word: a katakana name first (animals
+    and plants), then one written in kanji; None for a sample EDICT lacks."""
     matches = [e for e in entries if spell(e.reading) == spelling]
     if not matches:
-        raise ValueError(f"no EDICT entry reads {spelling}")
+        return None
     return min(matches, key=lambda e: (not all(is_katakana(c) for c in e.headword),
                                        e.headword == e.reading, not e.common))
 
 
+def _entry_of(entries, best, text, spell):
+    if text in best:
+        return best[text].entry
+    return _word_for(entries, text, spell)
+
+
 def jp_romaji(entries, word_list, sections):
+    """The romaji words, their written forms and their EDICT entries."""
     best = words.by_spelling(word_list, to_romaji)
     sizes = _sizes(sections, "JpRomajiArray")
     samples = SAMPLES["JpRomajiArray"]
@@ -35,18 +42,22 @@ def jp_romaji(entries, word_list, sections):
     for level, length in enumerate((5, 6, 7, 8), 1):
         pool = words.pool_of(best, lambda t, n=length: len(t) == n)
         table += words.pick_section(pool, sizes[level], samples[level])
+    origins = [_entry_of(entries, best, text, to_romaji) for text in table]
+    if None in origins:
+        raise ValueError(f"no EDICT entry reads {table[origins.index(None)]}")
     written = []
-    for text in table:
+    for text, entry in zip(table, origins):
         if text in ROMAJI_WRITTEN:
             written.append(ROMAJI_WRITTEN[text])
         elif text in best:
             written.append(best[text].written)
         else:
-            written.append(words.written_form(_word_for(entries, text, to_romaji)))
-    return table, written
+            written.append(words.written_form(entry, words.kind_of(entry, set())))
+    return table, written, origins
 
 
-def jp_kana(word_list, sections):
+def jp_kana(entries, word_list, sections):
+    """The kana words and their EDICT entries."""
     best = words.by_spelling(word_list, to_halfwidth)
     sizes = _sizes(sections, "JpKanaArray")
     samples = SAMPLES["JpKanaArray"]
@@ -61,7 +72,9 @@ def jp_kana(word_list, sections):
         used = set("".join(t for p in picked for t in p))
         missing = sorted(HALFWIDTH_KANA - used)
         if not missing:
-            return [t for p in picked for t in p]
+            table = [t for p in picked for t in p]
+            origins = {i: _entry_of(entries, best, t, to_halfwidth) for i, t in enumerate(table)}
+            return table, {i: e for i, e in origins.items() if e}
         c = missing[0]
         holders = [(pool[t].rank, g, t) for g, pool in enumerate(pools) for t in pool if c in t]
         if not holders:
@@ -70,57 +83,69 @@ def jp_kana(word_list, sections):
         required[g].append(t)
 
 
-def eigo(read_scowl, sections):
+def eigo(read_scowl, sections, excluded):
     level = english.levels(read_scowl)
     sizes = _sizes(sections, "EigoArray")
     rng = Lcg(1108)
     table = []
     for index, length in enumerate(range(3, 9)):
         chosen = english.section(level, read_scowl, length, sizes[index],
-                                 SAMPLES["EigoArray"][index])
+                                 SAMPLES["EigoArray"][index], excluded)
         table += english.order(chosen, level, length, rng.shuffle)
     return table
 
 
 def _required_phrases(entries, headwords):
-    readings = {}
-    for h in headwords:
-        readings[h] = next(e.reading for e in entries if e.headword == h)
-    return readings
+    return [next(e for e in entries if e.headword == h) for h in headwords]
 
 
-def jp_kanji(entries, kanjidic, poems, sections):
+def jp_kanji(entries, kanjidic, poems, sections, excluded):
+    """The kanji table and the EDICT entries of its idioms, phrases and proverbs (index ->
+    entry)."""
     sizes = _sizes(sections, "JpKanjiArray")
     table = [k for year in schoolkanji.school_years(kanjidic) for k in year]
     samples = SAMPLES["JpKanjiArray"]
-    proverbs = phrases.ranked(entries, kanjidic, "proverb",
-                              lambda h: 3 <= len(h) <= 19 and phrases.kanji_and_hiragana(h))
-    proverb_list = phrases.pick(proverbs, sizes[8], _required_phrases(entries, samples[8]),
-                                taken=set())
-    idioms = phrases.ranked(entries, kanjidic, "yoji", phrases.four_kanji)
-    idiom_list = phrases.pick(idioms, sizes[6], _required_phrases(entries, samples[6]),
-                              taken=set(proverb_list))
-    sayings = phrases.ranked(entries, kanjidic, "id",
-                             lambda h: 3 <= len(h) <= 12 and phrases.kanji_and_hiragana(h))
+    proverb_list = phrases.pick(phrases.proverbs(entries, kanjidic, excluded), sizes[8],
+                                _required_phrases(entries, samples[8]), taken=set())
+    taken = {e.headword for e in proverb_list}
+    idiom_list = phrases.pick(phrases.idioms(entries, kanjidic, excluded), sizes[6],
+                              _required_phrases(entries, samples[6]), taken=taken)
+    taken |= {e.headword for e in idiom_list}
     five_or_six = (lambda h: len(h) in (5, 6), sizes[7] * 5 // 8)
-    saying_list = phrases.pick(sayings, sizes[7], _required_phrases(entries, samples[7]),
-                               taken=set(proverb_list) | set(idiom_list), quota=five_or_six)
-    table += idiom_list + saying_list + proverb_list + poems
-    return table
+    saying_list = phrases.pick(phrases.sayings(entries, kanjidic, excluded), sizes[7],
+                               _required_phrases(entries, samples[7]), taken=taken,
+                               quota=five_or_six)
+    chosen = idiom_list + saying_list + proverb_list
+    origins = dict(enumerate(chosen, len(table)))
+    table += [e.headword for e in chosen] + poems
+    return table, origins
 
 
 def build(sources, sections, poems_path):
+    """The seven tables (name -> texts, in output order) and the EDICT entry of every text
+    taken from EDICT (name -> {index: entry})."""
     entries = sources.read_edict()
     kanjidic = sources.read_kanjidic()
+    excluded = fitness.read_excluded()
     english_levels = english.levels(sources.read_scowl)
-    word_list = words.candidates(entries, kanjidic, english_levels, english.UNWANTED)
-    romaji, romaji_written = jp_romaji(entries, word_list, sections)
-    return {
+    word_list = words.candidates(entries, kanjidic, english_levels,
+                                 english.proper_names(sources.read_scowl), excluded)
+    romaji, romaji_written, romaji_origins = jp_romaji(entries, word_list, sections)
+    kana, kana_origins = jp_kana(entries, word_list, sections)
+    kanji, kanji_origins = jp_kanji(entries, kanjidic, sources.read_poems(poems_path),
+                                    sections, excluded)
+    tables = {
         "RomajiKisoArray": keydrills.romaji_kiso(),
         "KanaKisoArray": keydrills.kana_kiso(),
         "JpRomajiArray": romaji,
-        "JpKanaArray": jp_kana(word_list, sections),
-        "EigoArray": eigo(sources.read_scowl, sections),
-        "JpKanjiArray": jp_kanji(entries, kanjidic, sources.read_poems(poems_path), sections),
+        "JpKanaArray": kana,
+        "EigoArray": eigo(sources.read_scowl, sections, excluded),
+        "JpKanjiArray": kanji,
         "JpRomajiKanjiArray": romaji_written,
     }
+    origins = {
+        "JpRomajiArray": dict(enumerate(romaji_origins)),
+        "JpKanaArray": kana_origins,
+        "JpKanjiArray": kanji_origins,
+    }
+    return tables, origins

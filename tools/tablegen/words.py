@@ -1,28 +1,39 @@
-"""Everyday Japanese words from EDICT's common (P) entries: their readings in half-width
-katakana (JpKanaArray) and in the drills' romaji (JpRomajiArray) with the written form of
-each romaji word (JpRomajiKanjiArray)."""
+"""Japanese words from EDICT: their readings in half-width katakana (JpKanaArray) and in the
+drills' romaji (JpRomajiArray) with the written form of each romaji word
+(JpRomajiKanjiArray). The words are EDICT's common (P) entries in the reading people use, of
+four kinds mixed in every section: everyday words, loanwords, animals, fish and plants, and
+names of places and countries."""
 
 import re
+from collections import Counter
 
+from . import fitness
 from .kana import is_hiragana, is_kanji, is_katakana, to_katakana
 from .schoolkanji import YEAR_ENDS
 
 # First-sense tags of entries that are no word of their own (affixes, counters, particles,
-# phrases) or no everyday wording.
+# phrases, abbreviations) or no everyday wording.
 UNWANTED_FIRST = {"pref", "suf", "ctr", "prt", "conj", "aux", "aux-v", "aux-adj", "cop", "int",
                   "exp", "n-suf", "n-pref", "num", "pn", "hon", "hum", "pol", "male", "fem",
-                  "on-mim", "id", "yoji", "proverb"}
-UNWANTED_ANY = {"vulg", "derog", "sl", "col", "X", "arch", "obs", "obsc", "rare", "sens"}
+                  "on-mim", "id", "yoji", "proverb", "abbr", "Buddh", "law", "ling", "math",
+                  "mahj", "sumo", "hanaf", "shogi", "baseb", "finc", "MA"}
 NOUN_TAGS = {"n", "n-t", "n-adv", "adj-no"}
 NUMERALS = set("一二三四五六七八九十百千万")
-_LATIN_NAME = re.compile(r"\(([^()]*, )?[A-Z][a-z]+ [a-z]+( [a-z]+)?\)")
+_LATIN_NAME = re.compile(r"\((?:[^()]*, )?([A-Z][a-z]+) ([a-z]{3,})(?: [a-z]+)?\)|\b([A-Z][a-z]+) spp\.")
+_PLACE = re.compile(r"^[A-Z][a-z]+ \((city|prefecture|island|city, prefecture)\b")
+_UNIT = re.compile(r"\b(unit of|counter for)\b")
+# Shares of a section that each kind gets first, as far as it has words; everyday words fill
+# the rest.
+SHARES = {"nature": 0.2, "name": 0.06, "loan": 0.25}
+KINDS = ("nature", "name", "loan", "word")
 
 
 class Word:
-    """A candidate word: an EDICT entry with the rank of how everyday it is (lower first)."""
+    """A candidate word: an EDICT entry, its kind and its rank (lower is better known)."""
 
-    def __init__(self, entry, rank, written):
+    def __init__(self, entry, kind, rank, written):
         self.entry = entry
+        self.kind = kind
         self.rank = rank
         self.written = written
         first = entry.headword[0]
@@ -33,71 +44,163 @@ class Word:
         return self.entry.reading
 
 
+def familiarity(entries, keys):
+    """(headword, katakana reading) -> how many other EDICT entries hold the word in that
+    reading (学校 in 小学校, テレビ in テレビ局): words people use make compounds, a rare
+    reading or an obscure word makes few."""
+    wanted = {}
+    for headword, reading in keys:
+        wanted.setdefault(headword, set()).add(reading)
+    longest = max((len(h) for h in wanted), default=0)
+    count = Counter()
+    for e in entries:
+        h, r = e.headword, to_katakana(e.reading)
+        seen = set()
+        for n in range(1, min(len(h) - 1, longest) + 1):
+            for i in range(len(h) - n + 1):
+                part = h[i:i + n]
+                if part in wanted and part not in seen:
+                    seen.add(part)
+                    for reading in wanted[part]:
+                        if reading in r:
+                            count[(part, reading)] += 1
+    return count
+
+
 def _school_year(kanjidic, c):
     k = kanjidic.get(c)
     if not k or not k.school_index:
-        return None
+        return 7 if k and 1 <= k.grade <= 8 else None
     return next(y for y, end in enumerate(YEAR_ENDS, 1) if k.school_index <= end)
 
 
-def candidates(entries, kanjidic, english_levels, unwanted_english):
-    """Common words with their rank: words in school-year kanji by their highest year,
-    loanwords by how common their English word is, kana words in between; nouns before
-    other words; compounds of kanji, and most of all number compounds, later; more
-    translations first."""
-    readings_per_headword = {}
+def _latin(gloss, english):
+    """Whether the gloss names a species by its Latin name (Canis familiaris, Pinus spp.):
+    a genus and a species that are no English words."""
+    for m in _LATIN_NAME.finditer(gloss):
+        genus, species = (m.group(1), m.group(2)) if m.group(1) else (m.group(3), None)
+        if genus.upper() not in english and (species is None or species.upper() not in english):
+            return True
+    return False
+
+
+def kind_of(entry, proper_names, english=frozenset()):
+    first = entry.senses[0][1]
+    gloss = "/".join(first)
+    if _latin(gloss, english):
+        return "nature"
+    if _PLACE.match(first[0]):
+        return "name"
+    h = entry.headword
+    if all(is_katakana(c) for c in h):
+        word = re.sub(r"\(.*?\)", "", first[0]).strip()
+        single = len(entry.senses) == 1 and len(first) == 1
+        return "name" if single and word[:1].isupper() and word.upper() in proper_names \
+            else "loan"
+    return "word"
+
+
+def _shape_ok(entry):
+    h = entry.headword
+    if not all(is_kanji(c) or is_hiragana(c) or is_katakana(c) for c in h):
+        return False
+    if entry.first_tags() & UNWANTED_FIRST or _UNIT.search(entry.senses[0][1][0]):
+        return False
+    return True
+
+
+def candidates(entries, kanjidic, english_levels, proper_names, excluded):
+    """The candidate words, best known first: common entries (or another writing of a common
+    entry, as クジラ of 鯨) that are fit for the drills, of each headword only its reading
+    that people use most (石 as いし, not こく), ranked by how many other entries hold them,
+    then by the school year of their kanji."""
+    common_meanings = {e.gloss_text() for e in entries if e.common}
+    headwords = {e.headword for e in entries}
+    pool = []
     for e in entries:
-        if e.common:
-            readings_per_headword[e.headword] = readings_per_headword.get(e.headword, 0) + 1
+        if not _shape_ok(e) or not fitness.fit(e, excluded):
+            continue
+        if all(is_katakana(c) for c in e.headword) and e.headword + "ー" in headwords:
+            continue  # a shortened spelling (コンピュータ): the standard one ends in ー
+        if e.common or e.gloss_text() in common_meanings:
+            pool.append((e, kind_of(e, proper_names, english_levels)))
+    pool = _standard_writings(pool)
+    keys = {(e.headword, to_katakana(e.reading)) for e, _ in pool}
+    keys |= {(e.reading, to_katakana(e.reading)) for e, _ in pool}
+    seen = familiarity(entries, keys)
+
+    def known(e):
+        r = to_katakana(e.reading)
+        n = seen[(e.headword, r)]
+        if "uk" in e.first_tags() or e.headword == e.reading:
+            n = max(n, seen[(e.reading, r)])
+        return n
+
+    most_used = {}
+    for e, _ in pool:
+        best = most_used.get(e.headword)
+        if best is None or (known(e), e.common) > (known(best), best.common):
+            most_used[e.headword] = e
     words = []
-    for e in entries:
+    for e, kind in pool:
+        if most_used[e.headword] is not e:
+            continue
         h = e.headword
-        if not e.common or e.first_tags() & UNWANTED_FIRST or e.tags() & UNWANTED_ANY:
-            continue
-        if not all(is_kanji(c) or is_hiragana(c) or is_katakana(c) for c in h):
-            continue
-        usually_kana = "uk" in e.senses[0][0]
+        usually_kana = "uk" in e.first_tags()
         if any(is_kanji(c) for c in h) and not usually_kana:
             years = [_school_year(kanjidic, c) for c in h if is_kanji(c)]
             if None in years:
                 continue
-            rank = max(years)
-            if len(h) > 1 and all(is_kanji(c) for c in h):
-                rank += 0.5
-            if sum(is_kanji(c) for c in h) > 1 and NUMERALS & set(h):
-                rank += 2
-            written = h
-        elif all(is_katakana(c) for c in h):
-            gloss = re.sub(r"\(.*?\)", "", e.senses[0][1][0]).strip()
-            if gloss.upper() in unwanted_english:
-                continue
-            level = english_levels.get(gloss.upper()) if gloss.isalpha() else None
-            rank = {10: 2.5, 20: 3.5, 35: 5}.get(level, 8)
+            year = max(years)
             written = h
         else:
-            rank = 3
-            written = _kana_form(e)
-        if not e.first_tags() & NOUN_TAGS:
-            rank += 1.5
-        translations = min(len(e.gloss_text().split("/")), 5)
-        order = (rank, readings_per_headword.get(h, 1), -translations, h, e.reading)
-        words.append(Word(e, order, written))
+            year = 3
+            written = _kana_form(e, kind)
+        if kind == "loan":
+            gloss = re.sub(r"\(.*?\)", "", e.senses[0][1][0]).strip().upper()
+            if gloss in excluded.get("english-unfit", set()):
+                continue
+            year = {10: 2, 20: 3, 35: 4}.get(english_levels.get(gloss), 6)
+        n = known(e)
+        if len(h) > 1 and n < 2 and e.headword != e.reading:
+            continue
+        compounds = -min(n.bit_length(), 6)
+        numbers = sum(is_kanji(c) for c in h) > 1 and bool(NUMERALS & set(h))
+        noun = bool(e.first_tags() & NOUN_TAGS)
+        order = (compounds + (2 if numbers else 0) + (0 if noun else 1), year,
+                 -min(len(e.gloss_text().split("/")), 5), h, e.reading)
+        words.append(Word(e, kind, order, written))
     words.sort(key=lambda w: w.rank)
     return words
 
 
-def _kana_form(entry):
-    """How a word usually written in kana is written: names of animals and plants (with a
-    Latin name in the gloss) in katakana, others as their reading."""
-    if _LATIN_NAME.search(entry.gloss_text()):
+def _standard_writings(pool):
+    """Of the kanji writings of one word (same reading and meaning), the one with its full
+    okurigana (手続き, not 手続; 読み取り, not 読取り)."""
+    best = {}
+    for e, kind in pool:
+        if any(is_kanji(c) for c in e.headword):
+            key = (e.reading, e.gloss_text())
+            kana = sum(not is_kanji(c) for c in e.headword)
+            if key not in best or kana > best[key]:
+                best[key] = kana
+    return [(e, kind) for e, kind in pool
+            if not any(is_kanji(c) for c in e.headword)
+            or sum(not is_kanji(c) for c in e.headword) == best[(e.reading, e.gloss_text())]]
+
+
+def _kana_form(entry, kind):
+    """How a word usually written in kana is written: animals and plants in katakana,
+    others as their reading."""
+    if kind == "nature":
         return to_katakana(entry.reading)
     return entry.reading
 
 
-def written_form(entry):
+def written_form(entry, kind):
     h = entry.headword
     if any(is_kanji(c) for c in h) and "uk" in entry.senses[0][0]:
-        return _kana_form(entry)
+        return _kana_form(entry, kind)
     return h
 
 
@@ -122,27 +225,33 @@ FAMILY_CAP = 3
 
 
 def pick_section(pool, count, required=()):
-    """count texts from pool (text -> Word, best first): the required texts, then the best,
-    with at most FAMILY_CAP words that begin with the same kanji while others are left."""
+    """count texts from pool (text -> Word, best first): the required texts, then each kind
+    up to its share of the section, then the best of any kind; at most FAMILY_CAP words that
+    begin with the same kanji while others are left."""
     chosen = list(dict.fromkeys(required))
-    families = {}
-    for t in chosen:
-        if t in pool and pool[t].family:
-            families[pool[t].family] = families.get(pool[t].family, 0) + 1
+    families = Counter(pool[t].family for t in chosen if t in pool and pool[t].family)
+    kinds = Counter(pool[t].kind for t in chosen if t in pool)
     passed = []
-    for t in pool:
-        if len(chosen) >= count:
-            break
-        if t in chosen:
-            continue
-        family = pool[t].family
-        if family and families.get(family, 0) >= FAMILY_CAP:
-            passed.append(t)
-            continue
-        if family:
-            families[family] = families.get(family, 0) + 1
-        chosen.append(t)
-    chosen.extend(passed[:max(0, count - len(chosen))])
+
+    def take(texts, room):
+        for t in texts:
+            if room() <= 0:
+                return
+            if t in chosen or t in passed:
+                continue
+            family = pool[t].family
+            if family and families[family] >= FAMILY_CAP:
+                passed.append(t)
+                continue
+            families[family] += 1
+            kinds[pool[t].kind] += 1
+            chosen.append(t)
+
+    for kind, share in SHARES.items():
+        quota = round(count * share)
+        take([t for t in pool if pool[t].kind == kind], lambda k=kind, q=quota: q - kinds[k])
+    take(list(pool), lambda: count - len(chosen))
+    chosen.extend([t for t in passed if t not in chosen][:max(0, count - len(chosen))])
     if len(chosen) != count:
         raise ValueError(f"{len(chosen)} words, {count} wanted")
     return sorted(chosen)
@@ -153,4 +262,3 @@ def pool_of(best, accept):
     texts = [t for t in best if accept(t)]
     texts.sort(key=lambda t: best[t].rank)
     return {t: best[t] for t in texts}
-
