@@ -22,21 +22,11 @@
 
 using namespace zelmo;
 using platform::HKEY_CURRENT_USER;
-namespace reg = platform::registry;
 
 namespace {
 
-constexpr const char *Section = "Software\\zelmo_dan";
-using Contents = std::map<std::string, reg::Value>;
-
-Contents sectionContents()
-{
-    reg::Hive hive(HKEY_CURRENT_USER);
-    Contents contents;
-    for (const std::string &name : hive.valueNames(Section))
-        contents[name] = hive.readValue(Section, name).value();
-    return contents;
-}
+using Contents = testing_support::SectionContents;
+using testing_support::sectionContents;
 
 void save(const RecordStore &store)
 {

@@ -1,6 +1,8 @@
-// End pressed when the save cannot write: on a full disk, and with the settings folder gone
-// (a regular file stands in its place, which stops even root). The error is shown, the window
-// stays open in the stopped state, the hive keeps what it held, and a later End saves it all.
+// The game's windows on a store that fails them. End pressed when the save cannot write: on a
+// full disk, and with the settings folder gone (a regular file stands in its place, which stops
+// even root): the error is shown, the window stays open in the stopped state, the hive keeps what
+// it held, and a later End saves it all. A stored value the load cannot read: the values the load
+// never reached keep what they hold unless the run changed them.
 
 #include "game_windows.h"
 #include "record_sets.h"
@@ -18,7 +20,7 @@
 
 #include <csignal>
 #include <fstream>
-#include <map>
+#include <set>
 
 using platform::HKEY_CURRENT_USER;
 using testing_support::GameWindows;
@@ -27,15 +29,25 @@ namespace reg = platform::registry;
 
 namespace {
 
+using testing_support::changedNames;
+using testing_support::SectionContents;
+using testing_support::sectionContents;
+using Names = std::set<std::string>;
+
 constexpr const char *Section = "Software\\zelmo_dan";
 
-std::map<std::string, reg::Value> sectionContents()
+// The records of set 0 stored in the section.
+void storeRecordSet()
 {
-    reg::Hive hive(HKEY_CURRENT_USER);
-    std::map<std::string, reg::Value> contents;
-    for (const std::string &name : hive.valueNames(Section))
-        contents[name] = hive.readValue(Section, name).value();
-    return contents;
+    zelmo::RecordStore stored;
+    testing_support::fillRecordSet(stored, 0);
+    platform::TRegistryIniFile ini(HKEY_CURRENT_USER, "Software");
+    stored.save(ini);
+}
+
+void putValue(const std::string &name, const reg::Value &v)
+{
+    reg::Hive(HKEY_CURRENT_USER).writeValue(Section, name, v);
 }
 
 // A full disk under the registry folder: where mounting is permitted (root), a small tmpfs
@@ -103,10 +115,7 @@ protected:
     // running.
     void prepare()
     {
-        zelmo::RecordStore stored;
-        testing_support::fillRecordSet(stored, 0);
-        platform::TRegistryIniFile ini(HKEY_CURRENT_USER, "Software");
-        stored.save(ini);
+        storeRecordSet();
         before = sectionContents();
         ASSERT_EQ(before.size(), 66u);
 
@@ -142,7 +151,7 @@ protected:
     }
 
     TempRegistry registry;
-    std::map<std::string, reg::Value> before;
+    SectionContents before;
     GameWindows window;
 };
 
@@ -172,4 +181,33 @@ TEST_F(SaveFails, WhenTheSettingsFolderIsAFile)
     fs::remove(registry.dir());
     fs::rename(away, registry.dir());
     expectEndSaves();
+}
+
+// The load stops at a value of the wrong type; End then writes what the load read and what the
+// game booked, and leaves every other value as it is, the unreadable one too.
+TEST(StoreFaults, AValueTheLoadCannotReadKeepsItAndTheValuesAfterItUnlessTheGameChangedThem)
+{
+    TempRegistry registry;
+    storeRecordSet();
+    const std::uint8_t bytes[] = {1, 2, 3, 4};
+    putValue("HiScoreKanaKiso", reg::binaryValue(bytes));
+    const SectionContents before = sectionContents();
+
+    GameWindows window;
+    window.openWindows();
+    EXPECT_EQ(window.errors, std::vector<std::string>{"'HiScoreKanaKiso' のデータ型が不正です"});
+    // One miss in the first category, whose best score the load read but not its counts.
+    window.startGame();
+    window.pasteAnswer(QStringLiteral("no target has this answer"));
+    window.click(window.form->EndBtnLbl);
+    EXPECT_FALSE(window.form->isVisible());
+    EXPECT_EQ(window.errors.size(), 1u);
+
+    const SectionContents after = sectionContents();
+    EXPECT_EQ(changedNames(before, after),
+              (Names{"SeikairituRomajiKiso_A", "SeikairituRomajiKiso_H", "TimeRomajiKiso"}));
+    EXPECT_EQ(after.at("HiScoreKanaKiso"), reg::binaryValue(bytes));
+    EXPECT_EQ(after.at("SeikairituRomajiKiso_A"), reg::dwordValue(0));
+    EXPECT_EQ(after.at("SeikairituRomajiKiso_H"), reg::dwordValue(1));
+    EXPECT_EQ(after.at("HiScoreRomajiKiso"), reg::dwordValue(100));
 }
