@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,6 +42,10 @@ inline constexpr double MaxStoredDays = 100 * 365.25;
 
 // The values of the section the game reads and writes: 2 options and 4 records per category.
 inline constexpr int StoredValueCount = 66;
+
+// How long one start (the main window's read and the dialog's load together) and one save wait
+// in all for another process that holds the store locked, before they report the failure.
+inline constexpr std::chrono::milliseconds StoreLockWait{2000};
 
 class RecordStore
 {

@@ -455,6 +455,7 @@ void Tzelmo_dan_MainForm::EndBtnLblMouseUp()
     const bool saved = platform::guarded([this] {
         if (m_option == nullptr)
             return;
+        const platform::registry::LockWaitLimit saving(zelmo::StoreLockWait);
         platform::TRegistryIniFile ini(platform::HKEY_CURRENT_USER, "Software");
         m_option->store().save(ini);
     });

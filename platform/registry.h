@@ -4,6 +4,7 @@
 
 #include "errors.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -59,6 +60,28 @@ public:
 };
 
 class HiveDb;
+
+// While one lives, the hive operations of this thread wait for other processes' locks on a hive
+// at most `total` all together (time spent waiting, not time passed), then fail as a lock does
+// that lasts too long. Without one, each attempt to take a lock waits at most 10 s on its own.
+// Limits nest: an inner one counts against the outer ones too.
+class LockWaitLimit
+{
+public:
+    explicit LockWaitLimit(std::chrono::milliseconds total);
+    ~LockWaitLimit();
+    LockWaitLimit(const LockWaitLimit &) = delete;
+    LockWaitLimit &operator=(const LockWaitLimit &) = delete;
+
+    // What the limits of this thread still allow, at most `cap`.
+    static std::chrono::nanoseconds allowed(std::chrono::nanoseconds cap);
+    // Counts a wait against every limit of this thread.
+    static void charge(std::chrono::nanoseconds waited);
+
+private:
+    std::chrono::nanoseconds m_left;
+    LockWaitLimit *m_outer;
+};
 
 // One open hive file; cheap to make, made per operation step. Every call reads or writes the
 // file itself (nothing is cached, so another process's changes show at once) and every write

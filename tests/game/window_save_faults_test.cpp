@@ -1,10 +1,11 @@
 // The game's windows on a store that fails them. End pressed when the save cannot write: on a
 // full disk, and with the settings folder gone (a regular file stands in its place, which stops
 // even root): the error is shown, the window stays open in the stopped state, the hive keeps what
-// it held, and a later End saves it all. A stored value the load cannot read: the values the load
-// never reached keep what they hold unless the run changed them.
+// it held, and a later End saves it all. A stored value the load cannot read and a store another
+// process holds locked: nothing the run did not change is lost.
 
 #include "game_windows.h"
+#include "helper_process.h"
 #include "record_sets.h"
 
 #include "platform/registry.h"
@@ -18,6 +19,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <set>
@@ -210,4 +212,47 @@ TEST(StoreFaults, AValueTheLoadCannotReadKeepsItAndTheValuesAfterItUnlessTheGame
     EXPECT_EQ(after.at("SeikairituRomajiKiso_A"), reg::dwordValue(0));
     EXPECT_EQ(after.at("SeikairituRomajiKiso_H"), reg::dwordValue(1));
     EXPECT_EQ(after.at("HiScoreRomajiKiso"), reg::dwordValue(100));
+}
+
+// Another process holds the hive locked: the start and End each wait for it briefly, not for
+// every value, then show the read and write errors; once the lock is gone End saves the game
+// and nothing else, since the load read nothing.
+TEST(StoreFaults, ALockedStoreIsWaitedForBrieflyAtStartAndAtEnd)
+{
+    using Clock = std::chrono::steady_clock;
+    // Far below the ten seconds that each value would once wait for, far above the real bound.
+    constexpr auto guard = std::chrono::seconds(9);
+
+    TempRegistry registry;
+    storeRecordSet();
+    const SectionContents before = sectionContents();
+    HelperProcess locker({"hold-lock"});
+    ASSERT_TRUE(locker.awaitReport()) << "the helper could not lock the hive";
+
+    GameWindows window;
+    auto started = Clock::now();
+    window.openWindows();
+    EXPECT_LT(Clock::now() - started, guard);
+    EXPECT_EQ(window.errors, (std::vector<std::string>{"'HiScoreRomajiKiso' の取得に失敗しました",
+                                                       "'SoundPlay' の取得に失敗しました"}));
+
+    window.startGame();
+    window.pasteAnswer(QStringLiteral("no target has this answer"));
+    started = Clock::now();
+    window.click(window.form->EndBtnLbl);
+    EXPECT_LT(Clock::now() - started, guard);
+    ASSERT_EQ(window.errors.size(), 3u);
+    EXPECT_EQ(window.errors[2], "'HiScoreRomajiKiso' の設定に失敗しました");
+    EXPECT_TRUE(window.form->isVisible());
+    EXPECT_EQ(window.core().GameState, zelmo::StoppedState);
+
+    ASSERT_TRUE(locker.killNow());
+    EXPECT_EQ(sectionContents(), before);
+    window.click(window.form->EndBtnLbl);
+    EXPECT_FALSE(window.form->isVisible());
+    EXPECT_EQ(window.errors.size(), 3u);
+    const SectionContents after = sectionContents();
+    EXPECT_EQ(changedNames(before, after), (Names{"HiScoreRomajiKiso", "SeikairituRomajiKiso_A",
+                                                  "SeikairituRomajiKiso_H", "TimeRomajiKiso"}));
+    EXPECT_EQ(after.at("SeikairituRomajiKiso_H"), reg::dwordValue(1));
 }
