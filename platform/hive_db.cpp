@@ -113,7 +113,7 @@ void HiveDb::raise(const std::filesystem::path &file, int rc, const std::string 
 {
     int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        throw BadHiveFile(file, detail);
+        throw BadHiveFile(file);
     throw Error(ErrorKind::Registry,
                 "The registry file " + file.string() + " cannot be used: " + detail, rc);
 }

@@ -51,12 +51,13 @@ std::string stringOf(const Value &v);
 // $XDG_CONFIG_HOME/zelmo_dan/hkcu.db (default ~/.config/...) and /var/lib/zelmo_dan/hklm.db.
 std::filesystem::path hivePath(RootKey root);
 
-// The error for a hive file that is not a registry database or is damaged; it names the file.
-// Such a file is never written to.
+// The error for a hive file that is not a registry database or is damaged. Such a file is never
+// written to; the text tells the user which file it is, that it was kept, and that moving it
+// aside starts afresh.
 class BadHiveFile : public Error
 {
 public:
-    BadHiveFile(const std::filesystem::path &file, const std::string &detail);
+    explicit BadHiveFile(const std::filesystem::path &file);
 };
 
 class HiveDb;

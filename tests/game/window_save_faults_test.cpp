@@ -1,13 +1,14 @@
 // The game's windows on a store that fails them. End pressed when the save cannot write: on a
 // full disk, and with the settings folder gone (a regular file stands in its place, which stops
 // even root): the error is shown, the window stays open in the stopped state, the hive keeps what
-// it held, and a later End saves it all. A stored value the load cannot read and a store another
-// process holds locked: nothing the run did not change is lost.
+// it held, and a later End saves it all. A stored value the load cannot read, a store another
+// process holds locked, and a hive file that is damaged: nothing the run did not change is lost.
 
 #include "game_windows.h"
 #include "helper_process.h"
 #include "record_sets.h"
 
+#include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
 #include "tests/platform/temp_registry.h"
@@ -255,4 +256,58 @@ TEST(StoreFaults, ALockedStoreIsWaitedForBrieflyAtStartAndAtEnd)
     EXPECT_EQ(changedNames(before, after), (Names{"HiScoreRomajiKiso", "SeikairituRomajiKiso_A",
                                                   "SeikairituRomajiKiso_H", "TimeRomajiKiso"}));
     EXPECT_EQ(after.at("SeikairituRomajiKiso_H"), reg::dwordValue(1));
+}
+
+// A hive file that is no database: the start reports it in Japanese, naming the file and what to
+// do; End after a game asks whether to leave without saving. Either answer leaves the file as
+// it is; moving it aside lets End save the game into a new one.
+TEST(StoreFaults, ADamagedStoreIsExplainedAndEndLetsThePlayerLeave)
+{
+    TempRegistry registry;
+    const fs::path file = registry.file(HKEY_CURRENT_USER);
+    const std::string damaged = "these are notes, not a database\n" + std::string(600, 'x');
+    writeFile(file, damaged);
+    // The platform's Japanese text that names the file and says what to do.
+    const std::string explained = reg::BadHiveFile(file).what();
+
+    std::vector<std::string> questions;
+    platform::MessageResult answer = platform::MessageResult::Cancel;
+    platform::setMessageAnswerer(
+        [&](std::string_view text, std::string_view, platform::MessageButtons buttons) {
+            EXPECT_EQ(buttons, platform::MessageButtons::OkCancel);
+            questions.emplace_back(text);
+            return answer;
+        });
+
+    for (const auto chosen : {platform::MessageResult::Ok, platform::MessageResult::Cancel}) {
+        SCOPED_TRACE(chosen == platform::MessageResult::Ok ? "leave" : "stay");
+        questions.clear();
+        answer = chosen;
+        GameWindows window;
+        window.openWindows();
+        // Once from the main window's read, once from the dialog's load.
+        EXPECT_EQ(window.errors, (std::vector<std::string>{explained, explained}));
+        window.startGame();
+        window.pasteAnswer(QStringLiteral("no target has this answer"));
+        window.click(window.form->EndBtnLbl);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_TRUE(questions[0].starts_with(explained + "\n\n")) << questions[0];
+        EXPECT_NE(questions[0].find("保存せずに終了しますか？"), std::string::npos);
+        EXPECT_EQ(window.errors.size(), 2u);
+        EXPECT_EQ(readFile(file), damaged);
+        EXPECT_EQ(window.form->isVisible(), chosen == platform::MessageResult::Cancel);
+        if (chosen == platform::MessageResult::Ok)
+            continue;
+
+        const fs::path aside = file.string() + ".damaged";
+        fs::rename(file, aside);
+        window.click(window.form->EndBtnLbl);
+        EXPECT_FALSE(window.form->isVisible());
+        EXPECT_EQ(questions.size(), 1u);
+        EXPECT_EQ(window.errors.size(), 2u);
+        EXPECT_EQ(readFile(aside), damaged);
+        EXPECT_EQ(reg::Hive(HKEY_CURRENT_USER).readValue(Section, "SeikairituRomajiKiso_H"),
+                  reg::dwordValue(1));
+    }
+    platform::setMessageAnswerer(nullptr);
 }
