@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 
@@ -227,8 +228,8 @@ void TOption_Form::buildSettingsPage(QWidget *page)
     ArrayJyunban->setChecked(m_store.ArrayJyunban);
     SoundPlay->setChecked(m_store.SoundPlay);
     connect(ArrayJyunban, &QCheckBox::toggled, this,
-            [this](bool on) { m_store.ArrayJyunban = on; });
-    connect(SoundPlay, &QCheckBox::toggled, this, [this](bool on) { m_store.SoundPlay = on; });
+            [this](bool on) { m_store.setArrayJyunban(on); });
+    connect(SoundPlay, &QCheckBox::toggled, this, [this](bool on) { m_store.setSoundPlay(on); });
 
     setTabOrder(Moji_Lebel, SoundPlay);
     setTabOrder(SoundPlay, ArrayJyunban);
@@ -381,6 +382,9 @@ void TOption_Form::showRecords()
         m_seikairituLbl[i]->setText(QString::fromStdU16String(m_store.accuracyCaption(k)));
         m_timeLbl[i]->setText(QString::fromStdU16String(m_store.timeCaption(k)));
     }
+    // Showing the store's options is no choice of the player's.
+    const QSignalBlocker soundBlocker(SoundPlay);
+    const QSignalBlocker arrayBlocker(ArrayJyunban);
     SoundPlay->setChecked(m_store.SoundPlay);
     ArrayJyunban->setChecked(m_store.ArrayJyunban);
 }

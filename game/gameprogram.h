@@ -8,6 +8,19 @@
 
 #include <memory>
 
+// The main window and its settings dialog. Declared in this order so the dialog, the main
+// window's child, is destroyed first.
+struct GameWindowPair
+{
+    std::unique_ptr<Tzelmo_dan_MainForm> mainForm;
+    std::unique_ptr<zelmo::TOption_Form> optionForm;
+};
+
+// Creates the main window and then the settings dialog, whose OK hands the player's choice over
+// to the main window. Their reads of the store at creation wait for another process that holds
+// it locked at most zelmo::StoreLockWait together. Needs a QApplication.
+GameWindowPair createGameWindows(const Tzelmo_dan_MainForm::Services &services);
+
 class GameProgram
 {
 public:
@@ -16,14 +29,12 @@ public:
     GameProgram(const GameProgram &) = delete;
     GameProgram &operator=(const GameProgram &) = delete;
 
-    Tzelmo_dan_MainForm &mainForm() { return *m_mainForm; }
-    zelmo::TOption_Form &optionForm() { return *m_optionForm; }
+    Tzelmo_dan_MainForm &mainForm() { return *m_windows.mainForm; }
+    zelmo::TOption_Form &optionForm() { return *m_windows.optionForm; }
 
 private:
     platform::QtSoundOutput m_sound;
     zelmo::SeededRandom m_random;
     platform::SteadyClock m_clock;
-    // Declared in this order so the dialog, the main window's child, is destroyed first.
-    std::unique_ptr<Tzelmo_dan_MainForm> m_mainForm;
-    std::unique_ptr<zelmo::TOption_Form> m_optionForm;
+    GameWindowPair m_windows;
 };

@@ -13,7 +13,10 @@ int main(int argc, char *argv[])
 {
     static constexpr const char *mainClass = "Tzelmo_dan_MainForm";
     static constexpr const char *mainTitle = "ゼルモ団";
-    if (platform::FindWindow(mainClass, mainTitle))
+    // Registered before any window exists, in one step with the lookup, so that of copies
+    // started together exactly one goes on.
+    const auto registration = platform::RegisterWindowUnlessFound(mainClass, mainTitle);
+    if (!registration)
         return 0;
 
     // The command line is not read: Qt sees the program name only.
@@ -31,7 +34,6 @@ int main(int argc, char *argv[])
     initGameResources();
 
     GameProgram program;
-    const platform::WindowRegistration registration(mainClass, mainTitle);
     program.mainForm().showFullScreen();
     return QApplication::exec();
 }

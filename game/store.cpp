@@ -78,6 +78,58 @@ std::string valueName(std::string_view prefix, int k, std::string_view suffix = 
     return name;
 }
 
+static_assert(StoredValueCount == 2 + 4 * CategoryCount);
+
+const std::string Section(StoreSection);
+
+// The stored values in the order of the load and the save: the two options, then the best
+// scores, the hit counts, the miss counts and the times, each family in category order.
+enum class Family { SoundPlay, ArrayJyunban, HiScore, Hits, Misses, Time };
+
+struct StoredValue
+{
+    Family family;
+    std::size_t k; // the category; 0 for the options
+    std::string name;
+};
+
+std::string nameOf(Family family, int k)
+{
+    switch (family) {
+    case Family::SoundPlay:
+        return "SoundPlay";
+    case Family::ArrayJyunban:
+        return "ArrayJyunban";
+    case Family::HiScore:
+        return valueName("HiScore", k);
+    case Family::Hits:
+        return valueName("Seikairitu", k, "_A");
+    case Family::Misses:
+        return valueName("Seikairitu", k, "_H");
+    case Family::Time:
+        break;
+    }
+    return valueName("Time", k);
+}
+
+StoredValue storedValue(int i)
+{
+    Family family = i == 0 ? Family::SoundPlay : Family::ArrayJyunban;
+    int k = 0;
+    if (i >= 2) {
+        family = static_cast<Family>(static_cast<int>(Family::HiScore) + (i - 2) / CategoryCount);
+        k = (i - 2) % CategoryCount;
+    }
+    return {family, static_cast<std::size_t>(k), nameOf(family, k)};
+}
+
+std::size_t indexOf(Family family, int k = 0)
+{
+    const int f = static_cast<int>(family);
+    const int hiScore = static_cast<int>(Family::HiScore);
+    return static_cast<std::size_t>(f < hiScore ? f : 2 + (f - hiScore) * CategoryCount + k);
+}
+
 } // namespace
 
 std::u16string accuracyText(std::int32_t A, std::int32_t H)
@@ -139,28 +191,81 @@ void RecordStore::notify() const
         changed();
 }
 
+void RecordStore::setSoundPlay(bool on)
+{
+    SoundPlay = on;
+    m_changedValues.set(indexOf(Family::SoundPlay));
+}
+
+void RecordStore::setArrayJyunban(bool on)
+{
+    ArrayJyunban = on;
+    m_changedValues.set(indexOf(Family::ArrayJyunban));
+}
+
+void RecordStore::readValue(platform::TRegistryIniFile &ini, int i)
+{
+    const auto [family, k, name] = storedValue(i);
+    switch (family) {
+    case Family::SoundPlay:
+        SoundPlay = ini.ReadBool(Section, name, true);
+        break;
+    case Family::ArrayJyunban:
+        ArrayJyunban = ini.ReadBool(Section, name, true);
+        break;
+    case Family::HiScore:
+        m_rows[k].hiScore = decimalText(ini.ReadInteger(Section, name, 0));
+        break;
+    case Family::Hits:
+        SeikairituCounts[k].A = ini.ReadInteger(Section, name, 0);
+        break;
+    case Family::Misses:
+        SeikairituCounts[k].H = ini.ReadInteger(Section, name, 0);
+        break;
+    case Family::Time: {
+        double days = ini.ReadTime(Section, name, 0);
+        if (!std::isfinite(days) || days < 0 || days > MaxStoredDays)
+            days = 0;
+        m_rows[k].days = days;
+        m_rows[k].time = timeText(days);
+        break;
+    }
+    }
+}
+
+void RecordStore::writeValue(platform::TRegistryIniFile &ini, int i) const
+{
+    const auto [family, k, name] = storedValue(i);
+    switch (family) {
+    case Family::SoundPlay:
+        ini.WriteBool(Section, name, SoundPlay);
+        break;
+    case Family::ArrayJyunban:
+        ini.WriteBool(Section, name, ArrayJyunban);
+        break;
+    case Family::HiScore:
+        ini.WriteInteger(Section, name, platform::parseInteger(narrow(m_rows[k].hiScore)));
+        break;
+    case Family::Hits:
+        ini.WriteInteger(Section, name, SeikairituCounts[k].A);
+        break;
+    case Family::Misses:
+        ini.WriteInteger(Section, name, SeikairituCounts[k].H);
+        break;
+    case Family::Time:
+        ini.WriteTime(Section, name, m_rows[k].days);
+        break;
+    }
+}
+
 void RecordStore::load(platform::TRegistryIniFile &ini)
 {
-    const std::string section(StoreSection);
+    m_valuesRead = 0;
+    m_changedValues.reset();
     try {
-        SoundPlay = ini.ReadBool(section, "SoundPlay", true);
-        ArrayJyunban = ini.ReadBool(section, "ArrayJyunban", true);
-        for (int k = 0; k < CategoryCount; ++k)
-            m_rows[static_cast<std::size_t>(k)].hiScore =
-                decimalText(ini.ReadInteger(section, valueName("HiScore", k), 0));
-        for (int k = 0; k < CategoryCount; ++k)
-            SeikairituCounts[static_cast<std::size_t>(k)].A =
-                ini.ReadInteger(section, valueName("Seikairitu", k, "_A"), 0);
-        for (int k = 0; k < CategoryCount; ++k)
-            SeikairituCounts[static_cast<std::size_t>(k)].H =
-                ini.ReadInteger(section, valueName("Seikairitu", k, "_H"), 0);
-        for (int k = 0; k < CategoryCount; ++k) {
-            double days = ini.ReadTime(section, valueName("Time", k), 0);
-            if (!std::isfinite(days) || days < 0 || days > MaxStoredDays)
-                days = 0;
-            Row &r = m_rows[static_cast<std::size_t>(k)];
-            r.days = days;
-            r.time = timeText(days);
+        for (int i = 0; i < StoredValueCount; ++i) {
+            readValue(ini, i);
+            m_valuesRead = i + 1;
         }
         for (std::size_t k = 0; k < m_rows.size(); ++k)
             m_rows[k].accuracy = accuracyText(SeikairituCounts[k].A, SeikairituCounts[k].H);
@@ -173,20 +278,11 @@ void RecordStore::load(platform::TRegistryIniFile &ini)
 
 void RecordStore::save(platform::TRegistryIniFile &ini) const
 {
-    const std::string section(StoreSection);
-    ini.WriteBool(section, "SoundPlay", SoundPlay);
-    ini.WriteBool(section, "ArrayJyunban", ArrayJyunban);
-    for (int k = 0; k < CategoryCount; ++k)
-        ini.WriteInteger(section, valueName("HiScore", k),
-                         platform::parseInteger(narrow(row(k).hiScore)));
-    for (int k = 0; k < CategoryCount; ++k)
-        ini.WriteInteger(section, valueName("Seikairitu", k, "_A"),
-                         SeikairituCounts[static_cast<std::size_t>(k)].A);
-    for (int k = 0; k < CategoryCount; ++k)
-        ini.WriteInteger(section, valueName("Seikairitu", k, "_H"),
-                         SeikairituCounts[static_cast<std::size_t>(k)].H);
-    for (int k = 0; k < CategoryCount; ++k)
-        ini.WriteTime(section, valueName("Time", k), row(k).days);
+    // What the load never read may hold anything, even a value it cannot read: it is left alone
+    // unless this run has something of its own to put there.
+    for (int i = 0; i < StoredValueCount; ++i)
+        if (i < m_valuesRead || m_changedValues.test(static_cast<std::size_t>(i)))
+            writeValue(ini, i);
 }
 
 void RecordStore::reset()
@@ -194,6 +290,8 @@ void RecordStore::reset()
     for (Row &r : m_rows)
         r = Row{u"0", accuracyText(0, 0), timeText(0), 0};
     SeikairituCounts.fill({});
+    for (std::size_t i = indexOf(Family::HiScore); i < m_changedValues.size(); ++i)
+        m_changedValues.set(i);
     notify();
 }
 
@@ -206,12 +304,16 @@ void RecordStore::book(int k, std::int32_t gameHiScore, std::int32_t atariCount,
     TSeikairituCount &count = SeikairituCounts[static_cast<std::size_t>(k)];
     try {
         r.hiScore = decimalText(gameHiScore);
+        m_changedValues.set(indexOf(Family::HiScore, k));
         count.A = platform::checkedAdd(count.A, atariCount);
+        m_changedValues.set(indexOf(Family::Hits, k));
         count.H = platform::checkedAdd(count.H, hazureCount);
+        m_changedValues.set(indexOf(Family::Misses, k));
         r.accuracy = accuracyText(count.A, count.H);
         if (std::isfinite(elapsedDays) && elapsedDays > 0)
             r.days += elapsedDays;
         r.time = timeText(r.days);
+        m_changedValues.set(indexOf(Family::Time, k));
     } catch (...) {
         notify();
         throw;

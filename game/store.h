@@ -4,6 +4,8 @@
 // text rules of the records page.
 
 #include <array>
+#include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,14 +40,24 @@ std::u16string timeText(double days);
 // The longest practice time the load accepts, in days; a longer stored time loads as 0.
 inline constexpr double MaxStoredDays = 100 * 365.25;
 
+// The values of the section the game reads and writes: 2 options and 4 records per category.
+inline constexpr int StoredValueCount = 66;
+
+// How long one start (the main window's read and the dialog's load together) and one save wait
+// in all for another process that holds the store locked, before they report the failure.
+inline constexpr std::chrono::milliseconds StoreLockWait{2000};
+
 class RecordStore
 {
 public:
     RecordStore();
 
-    // The two options; the dialog's check boxes hold the same values.
+    // The two options; the dialog's check boxes hold the same values. The setters are the
+    // player's choice, which the save writes even where the load did not get that far.
     bool SoundPlay = true;
     bool ArrayJyunban = true;
+    void setSoundPlay(bool on);
+    void setArrayJyunban(bool on);
 
     // The captions of category k's record labels: the best score as decimal text, the accuracy
     // text and the time text ("0" for each until the load reaches them).
@@ -62,7 +74,9 @@ public:
     // raises its error after what was read before has been taken; the rest keeps its state.
     void load(platform::TRegistryIniFile &ini);
     // Writes the 66 values in the load's order: the best scores parsed from their captions,
-    // the exact practice times.
+    // the exact practice times. After a load that stopped at a value, that value and the ones
+    // after it are written only where this run changed them (a booking into their category, a
+    // reset, the player's choice of an option); the others keep what the section holds.
     void save(platform::TRegistryIniFile &ini) const;
     // Clears every record in memory: best scores "0", counts 0, accuracies "0.00", times 0.
     // The two options stay.
@@ -86,8 +100,14 @@ private:
     };
     const Row &row(int k) const;
     void notify() const;
+    void readValue(platform::TRegistryIniFile &ini, int i);
+    void writeValue(platform::TRegistryIniFile &ini, int i) const;
 
     std::array<Row, 16> m_rows;
+    // How many of the 66 values, in the load's order, the last load read (all of them when
+    // there was none), and which values this run changed since.
+    int m_valuesRead = StoredValueCount;
+    std::bitset<StoredValueCount> m_changedValues;
 };
 
 } // namespace zelmo

@@ -4,6 +4,7 @@
 #include "game/Option.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "platform/settings.h"
 
 #include <QApplication>
@@ -452,12 +453,29 @@ void Tzelmo_dan_MainForm::EndBtnLblMouseUp()
     }
     if (!releaseCommon(1))
         return;
-    const bool saved = platform::guarded([this] {
-        if (m_option == nullptr)
+    bool leave = false;
+    platform::guarded([&] {
+        if (m_option == nullptr) {
+            leave = true;
             return;
+        }
+        const platform::registry::LockWaitLimit saving(zelmo::StoreLockWait);
         platform::TRegistryIniFile ini(platform::HKEY_CURRENT_USER, "Software");
-        m_option->store().save(ini);
+        try {
+            m_option->store().save(ini);
+            leave = true;
+        } catch (const platform::registry::BadHiveFile &e) {
+            // No later End can write into this file, so the player may leave without saving.
+            const std::string question =
+                std::string(e.what()) +
+                "\n\n今回の記録は保存できませんでした。保存せずに終了しますか？\n"
+                "ゲームに戻ってこのファイルを移し、もう一度「終了」を押すと、"
+                "今回の記録は新しい設定ファイルに保存されます。";
+            leave =
+                platform::showMessage(question, "メッセージ", platform::MessageButtons::OkCancel) ==
+                platform::MessageResult::Ok;
+        }
     });
-    if (saved)
+    if (leave)
         close();
 }

@@ -4,14 +4,67 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <thread>
 #include <utility>
 
 namespace platform::registry {
 
 namespace {
-// How long one process waits for the other's transaction before giving up.
-constexpr int busyTimeoutMs = 10000;
+
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+// How long one attempt to take a lock waits for another process's transaction before giving up.
+constexpr milliseconds lockAttemptWait{10000};
+
+thread_local LockWaitLimit *innermostLimit = nullptr;
+
 } // namespace
+
+LockWaitLimit::LockWaitLimit(milliseconds total) : m_left(total), m_outer(innermostLimit)
+{
+    innermostLimit = this;
+}
+
+LockWaitLimit::~LockWaitLimit()
+{
+    innermostLimit = m_outer;
+}
+
+nanoseconds LockWaitLimit::allowed(nanoseconds cap)
+{
+    for (const LockWaitLimit *limit = innermostLimit; limit != nullptr; limit = limit->m_outer)
+        cap = std::min(cap, limit->m_left);
+    return std::max(cap, nanoseconds::zero());
+}
+
+void LockWaitLimit::charge(nanoseconds waited)
+{
+    for (LockWaitLimit *limit = innermostLimit; limit != nullptr; limit = limit->m_outer)
+        limit->m_left -= waited;
+}
+
+int HiveDb::waitForLock(void *self, int attempt)
+{
+    auto &db = *static_cast<HiveDb *>(self);
+    if (attempt == 0)
+        db.m_waited = nanoseconds::zero();
+    const nanoseconds left = LockWaitLimit::allowed(lockAttemptWait - db.m_waited);
+    if (left <= nanoseconds::zero())
+        return 0;
+    // Short steps first, then a tenth of a second, as SQLite's own busy timeout takes them.
+    static constexpr int stepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int lastStep = static_cast<int>(std::size(stepsMs)) - 1;
+    const nanoseconds step =
+        std::min<nanoseconds>(milliseconds(stepsMs[std::min(attempt, lastStep)]), left);
+    const auto started = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(step);
+    const nanoseconds waited = std::chrono::steady_clock::now() - started;
+    db.m_waited += waited;
+    LockWaitLimit::charge(waited);
+    return 1;
+}
 
 HiveDb::HiveDb(std::filesystem::path file, bool create) : m_file(std::move(file))
 {
@@ -25,7 +78,7 @@ HiveDb::HiveDb(std::filesystem::path file, bool create) : m_file(std::move(file)
         sqlite3_close_v2(m_db);
         raise(m_file, rc, detail);
     }
-    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    sqlite3_busy_handler(m_db, &HiveDb::waitForLock, this);
     sqlite3_extended_result_codes(m_db, 1);
 }
 
@@ -60,7 +113,7 @@ void HiveDb::raise(const std::filesystem::path &file, int rc, const std::string 
 {
     int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        throw BadHiveFile(file, detail);
+        throw BadHiveFile(file);
     throw Error(ErrorKind::Registry,
                 "The registry file " + file.string() + " cannot be used: " + detail, rc);
 }

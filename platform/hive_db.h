@@ -2,6 +2,7 @@
 // One connection to a hive's SQLite file, with statements and transactions; every SQLite
 // failure becomes a registry error that names the file. Used by the registry only.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -37,9 +38,14 @@ public:
 private:
     [[noreturn]] static void raise(const std::filesystem::path &file, int rc,
                                    const std::string &detail);
+    // SQLite's busy handler: waits a little more for another connection's lock, within the
+    // 10 s of one attempt and the thread's LockWaitLimit; 0 gives up.
+    static int waitForLock(void *self, int attempt);
 
     std::filesystem::path m_file;
     sqlite3 *m_db = nullptr;
+    // How long the current attempt to take a lock has waited so far.
+    std::chrono::nanoseconds m_waited{};
 };
 
 class Statement

@@ -129,10 +129,12 @@ std::filesystem::path hivePath(RootKey root)
     return "/var/lib/zelmo_dan/hklm.db";
 }
 
-BadHiveFile::BadHiveFile(const std::filesystem::path &file, const std::string &detail)
-    : Error(ErrorKind::Registry, "The registry file " + file.string() +
-                                     " is damaged or is not a registry (" + detail +
-                                     "); it was left as it is")
+BadHiveFile::BadHiveFile(const std::filesystem::path &file)
+    : Error(ErrorKind::Registry,
+            formatMessage("設定ファイル「%s」は壊れているか、設定ファイルではありません。\n"
+                          "ファイルには手を加えず、そのまま残してあります。"
+                          "このファイルを別の場所へ移すと、新しい設定ファイルで始め直せます。",
+                          file.string()))
 {}
 
 Hive::Hive(RootKey root) : m_root(root), m_file(hivePath(root))
@@ -178,7 +180,7 @@ bool Hive::hasSchema(HiveDb &db)
     Statement count(db, "SELECT count(*) FROM sqlite_master");
     if (count.step() && count.integer(0) == 0)
         return false;
-    throw BadHiveFile(db.file(), "it is a database of other data");
+    throw BadHiveFile(db.file());
 }
 
 void Hive::ensureSchema(HiveDb &db)

@@ -4,6 +4,7 @@
 
 #include "errors.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -50,15 +51,38 @@ std::string stringOf(const Value &v);
 // $XDG_CONFIG_HOME/zelmo_dan/hkcu.db (default ~/.config/...) and /var/lib/zelmo_dan/hklm.db.
 std::filesystem::path hivePath(RootKey root);
 
-// The error for a hive file that is not a registry database or is damaged; it names the file.
-// Such a file is never written to.
+// The error for a hive file that is not a registry database or is damaged. Such a file is never
+// written to; the text tells the user which file it is, that it was kept, and that moving it
+// aside starts afresh.
 class BadHiveFile : public Error
 {
 public:
-    BadHiveFile(const std::filesystem::path &file, const std::string &detail);
+    explicit BadHiveFile(const std::filesystem::path &file);
 };
 
 class HiveDb;
+
+// While one lives, the hive operations of this thread wait for other processes' locks on a hive
+// at most `total` all together (time spent waiting, not time passed), then fail as a lock does
+// that lasts too long. Without one, each attempt to take a lock waits at most 10 s on its own.
+// Limits nest: an inner one counts against the outer ones too.
+class LockWaitLimit
+{
+public:
+    explicit LockWaitLimit(std::chrono::milliseconds total);
+    ~LockWaitLimit();
+    LockWaitLimit(const LockWaitLimit &) = delete;
+    LockWaitLimit &operator=(const LockWaitLimit &) = delete;
+
+    // What the limits of this thread still allow, at most `cap`.
+    static std::chrono::nanoseconds allowed(std::chrono::nanoseconds cap);
+    // Counts a wait against every limit of this thread.
+    static void charge(std::chrono::nanoseconds waited);
+
+private:
+    std::chrono::nanoseconds m_left;
+    LockWaitLimit *m_outer;
+};
 
 // One open hive file; cheap to make, made per operation step. Every call reads or writes the
 // file itself (nothing is cached, so another process's changes show at once) and every write

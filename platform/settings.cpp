@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -32,6 +33,20 @@ Error createFailed(std::string_view section)
 Error setFailed(std::string_view name)
 {
     return Error(ErrorKind::Registry, formatMessage("'%s' の設定に失敗しました", name));
+}
+
+// A value as stored, or nothing when it is missing. A hive that cannot be read (locked for too
+// long, unreadable) raises `failure` with the value's name; a damaged hive file its own error.
+std::optional<Value> storedValue(RootKey root, const std::string &path, std::string_view name,
+                                 Error (*failure)(std::string_view))
+{
+    try {
+        return Hive(root).readValue(path, name);
+    } catch (const BadHiveFile &) {
+        throw;
+    } catch (const Error &) {
+        throw failure(name);
+    }
 }
 
 std::string joinPath(std::string_view key, std::string_view sub)
@@ -83,7 +98,7 @@ bool TRegistryIniFile::ReadBool(std::string_view section, std::string_view name,
 std::int32_t TRegistryIniFile::ReadInteger(std::string_view section, std::string_view name,
                                            std::int32_t def)
 {
-    auto v = Hive(m_root).readValue(sectionPath(section), name);
+    auto v = storedValue(m_root, sectionPath(section), name, readFailed);
     if (!v)
         return def;
     if (v->type == registry::REG_SZ) {
@@ -103,7 +118,7 @@ std::int32_t TRegistryIniFile::ReadInteger(std::string_view section, std::string
 
 double TRegistryIniFile::ReadTime(std::string_view section, std::string_view name, double def)
 {
-    auto v = Hive(m_root).readValue(sectionPath(section), name);
+    auto v = storedValue(m_root, sectionPath(section), name, readFailed);
     if (!v)
         return def;
     checkFits(*v, registry::REG_BINARY, 8, name);
@@ -143,7 +158,7 @@ void TRegistryIniFile::WriteBool(std::string_view section, std::string_view name
 void TRegistryIniFile::WriteInteger(std::string_view section, std::string_view name,
                                     std::int32_t value)
 {
-    auto existing = Hive(m_root).readValue(sectionPath(section), name);
+    auto existing = storedValue(m_root, sectionPath(section), name, setFailed);
     if (existing && existing->type == registry::REG_SZ)
         write(section, name, registry::stringValue(std::to_string(value)));
     else

@@ -12,7 +12,9 @@ namespace platform {
 
 // Settings kept as values of sections (subkeys) of one key, for example HKEY_CURRENT_USER
 // "Software". Reads open the section without creating anything; writes create the section
-// (with the key) first. All failures raise platform::Error(ErrorKind::Registry).
+// (with the key) first. All failures raise platform::Error(ErrorKind::Registry): a damaged
+// hive file registry::BadHiveFile; a hive that cannot be read "'%s' の取得に失敗しました", one
+// that cannot be written "キー %s の作成に失敗しました" or "'%s' の設定に失敗しました".
 class TRegistryIniFile
 {
 public:

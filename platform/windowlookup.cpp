@@ -2,6 +2,7 @@
 
 #include "system.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -30,6 +31,16 @@ fs::path registryFolder()
     return platform::cacheHome() / "zelmo_dan" / "windows";
 }
 
+// The folder of the registrations, made where it is missing, open to its owner only.
+fs::path madeRegistryFolder()
+{
+    const fs::path folder = registryFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    return folder;
+}
+
 std::string readAll(int fd)
 {
     std::string text;
@@ -42,14 +53,39 @@ std::string readAll(int fd)
     return text;
 }
 
+// Holds the lock that makes one lookup and its registration a single step for this user; where
+// the lock file cannot be made, nothing is held and the step is taken unlocked.
+class StartLock
+{
+public:
+    StartLock()
+    {
+        // A name without a dot, which lookups never take for a registration.
+        m_fd = open((madeRegistryFolder() / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        while (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                close(m_fd);
+                m_fd = -1;
+            }
+        }
+    }
+    ~StartLock()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    StartLock(const StartLock &) = delete;
+    StartLock &operator=(const StartLock &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
 } // namespace
 
 WindowRegistration::WindowRegistration(std::string_view className, std::string_view title)
 {
-    const fs::path folder = registryFolder();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    const fs::path folder = madeRegistryFolder();
     m_path = (folder / (std::string(className) + "." + std::to_string(getpid()))).string();
     // The file is locked and written under a name that lookups skip, then renamed into place:
     // a lookup never sees it unlocked (and takes it for a dead one) or without its title.
@@ -98,6 +134,15 @@ bool FindWindow(std::string_view className, std::string_view title)
             return true;
     }
     return false;
+}
+
+std::unique_ptr<WindowRegistration> RegisterWindowUnlessFound(std::string_view className,
+                                                              std::string_view title)
+{
+    const StartLock lock;
+    if (FindWindow(className, title))
+        return nullptr;
+    return std::make_unique<WindowRegistration>(className, title);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "game_windows.h"
 
+#include "game/gameprogram.h"
 #include "platform/guard.h"
 
 #include <QApplication>
@@ -49,13 +50,10 @@ void GameWindows::openWindows(QSize screen)
     };
     services.screenSize = screen;
     services.randomize = false;
-    form = std::make_unique<Tzelmo_dan_MainForm>(services);
+    GameWindowPair windows = createGameWindows(services);
+    form = std::move(windows.mainForm);
+    option = std::move(windows.optionForm);
     form->Timer->stop();
-    option = std::make_unique<zelmo::TOption_Form>(form.get());
-    form->setOptionForm(option.get());
-    option->handOver = [this](std::int32_t hiScore, const QString &syurui, const QString &lebel) {
-        form->handOver(hiScore, syurui, lebel);
-    };
     form->show();
 }
 

@@ -4,11 +4,16 @@
 //                               ends when a save fails (the tests kill it half way through)
 //   store_helper show K         loads the store and prints category K's best score, hits,
 //                               misses and time text, separated by spaces
+//   store_helper hold-lock      holds an exclusive transaction on the hive, as a long write of
+//                               another program would; writes one byte once it holds it and
+//                               then waits to be killed
 
 #include "record_sets.h"
 
+#include "platform/registry.h"
 #include "platform/settings.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -47,6 +52,21 @@ int show(int k)
     return 0;
 }
 
+int holdLock()
+{
+    sqlite3 *db = nullptr;
+    const std::string file = platform::registry::hivePath(platform::HKEY_CURRENT_USER).string();
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot lock %s: %s\n", file.c_str(), sqlite3_errmsg(db));
+        return 1;
+    }
+    if (write(STDOUT_FILENO, "l", 1) != 1)
+        return 3;
+    for (;;)
+        pause();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -57,10 +77,12 @@ int main(int argc, char *argv[])
             return saveLoop(argv[2][0] - '0');
         if (argc == 3 && std::strcmp(argv[1], "show") == 0)
             return show(std::atoi(argv[2]));
+        if (argc == 2 && std::strcmp(argv[1], "hold-lock") == 0)
+            return holdLock();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fputs("usage: store_helper save-loop 0|1 | show K\n", stderr);
+    std::fputs("usage: store_helper save-loop 0|1 | show K | hold-lock\n", stderr);
     return 2;
 }

@@ -2,6 +2,7 @@
 // passes SQLite's integrity check, every value holds one complete save's content, and the next
 // load runs without an error.
 
+#include "helper_process.h"
 #include "record_sets.h"
 
 #include "platform/registry.h"
@@ -11,10 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <map>
 #include <random>
@@ -22,21 +19,11 @@
 
 using namespace zelmo;
 using platform::HKEY_CURRENT_USER;
-namespace reg = platform::registry;
 
 namespace {
 
-constexpr const char *Section = "Software\\zelmo_dan";
-using Contents = std::map<std::string, reg::Value>;
-
-Contents sectionContents()
-{
-    reg::Hive hive(HKEY_CURRENT_USER);
-    Contents contents;
-    for (const std::string &name : hive.valueNames(Section))
-        contents[name] = hive.readValue(Section, name).value();
-    return contents;
-}
+using Contents = testing_support::SectionContents;
+using testing_support::sectionContents;
 
 void save(const RecordStore &store)
 {
@@ -53,59 +40,6 @@ Contents savedContents(int set)
     save(store);
     return sectionContents();
 }
-
-// The helper saving in a loop, with a pipe on which it reports each complete save.
-class SavingProcess
-{
-public:
-    explicit SavingProcess(int firstSet)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            throw std::runtime_error("pipe failed");
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            close(fds[1]);
-            const char set[] = {static_cast<char>('0' + firstSet), '\0'};
-            execl(STORE_HELPER, STORE_HELPER, "save-loop", set, nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        m_reports = fds[0];
-    }
-    ~SavingProcess()
-    {
-        close(m_reports);
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    SavingProcess(const SavingProcess &) = delete;
-    SavingProcess &operator=(const SavingProcess &) = delete;
-
-    // Waits for the next complete save; false when the helper ended instead.
-    bool awaitSave()
-    {
-        char byte;
-        return read(m_reports, &byte, 1) == 1;
-    }
-    // Kills it; true when SIGKILL was what ended it.
-    bool killNow()
-    {
-        kill(m_pid, SIGKILL);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_reports = -1;
-};
 
 } // namespace
 
@@ -127,9 +61,10 @@ TEST(StoreKilledMidSave, EveryValueIsOneSavesAndTheHiveLoads)
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         {
-            SavingProcess saver(round % 2 == 0 ? 1 : 0);
+            // Saves set 1 and set 0 in turn, reporting each complete save.
+            HelperProcess saver({"save-loop", round % 2 == 0 ? "1" : "0"});
             if (random() % 2 == 1) {
-                ASSERT_TRUE(saver.awaitSave()) << "the helper ended before it was killed";
+                ASSERT_TRUE(saver.awaitReport()) << "the helper ended before it was killed";
             }
             // Not a wait for something to happen: this picks the moment of the kill.
             const auto wait = oneSave * std::uniform_real_distribution<>(0.0, 1.2)(random);

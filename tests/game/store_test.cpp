@@ -1,3 +1,5 @@
+#include "record_sets.h"
+
 #include "game/categories.h"
 #include "game/store.h"
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <string>
 
 using namespace zelmo;
@@ -253,6 +256,68 @@ TEST_F(StoreOnHive, WrongTypeStopsTheLoadAtThatValue)
         if (k >= KanaKiso) {
             EXPECT_EQ(utf8(store.timeCaption(k)), "0") << k;
             EXPECT_EQ(store.timeDays(k), 0);
+        }
+    }
+}
+
+TEST_F(StoreOnHive, AfterAStoppedLoadTheSaveLeavesWhatTheLoadDidNotReadUnlessTheRunChangedIt)
+{
+    const std::uint8_t bytes[] = {1, 2, 3, 4};
+    std::set<std::string> records;
+    for (const char *prefix : {"HiScore", "Seikairitu", "Seikairitu", "Time"})
+        for (int k = 0; k < CategoryCount; ++k)
+            records.insert(prefix + word(k));
+    for (int k = 0; k < CategoryCount; ++k) {
+        records.erase("Seikairitu" + word(k));
+        records.insert("Seikairitu" + word(k) + "_A");
+        records.insert("Seikairitu" + word(k) + "_H");
+    }
+    ASSERT_EQ(records.size(), 64u);
+
+    struct Case
+    {
+        const char *what;
+        const char *unreadable; // stored as binary: the load stops there
+        std::function<void(RecordStore &)> run;
+        std::set<std::string> written; // the values whose content the save changes
+    };
+    const Case cases[] = {
+        {"nothing changed", "HiScoreKanaKiso", [](RecordStore &) {}, {}},
+        {"a booking",
+         "HiScoreKanaKiso",
+         [](RecordStore &s) { s.book(Eigo, 5, 2, 1, Second); },
+         {"HiScoreEigo", "SeikairituEigo_A", "SeikairituEigo_H", "TimeEigo"}},
+        {"a booking that overflows",
+         "HiScoreKanaKiso",
+         [](RecordStore &s) {
+             s.SeikairituCounts[Obun].A = std::numeric_limits<std::int32_t>::max();
+             EXPECT_EQ(errorOf([&] { s.book(Obun, 5, 1, 1, Second); }), "Integer overflow");
+         },
+         {"HiScoreObun"}},
+        {"an option the player set",
+         "SoundPlay",
+         [](RecordStore &s) { s.setArrayJyunban(true); },
+         {"ArrayJyunban"}},
+        {"a reset", "HiScoreKanaKiso", [](RecordStore &s) { s.reset(); }, records},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(reg::hivePath(HKEY_CURRENT_USER));
+        RecordStore stored;
+        testing_support::fillRecordSet(stored, 0);
+        save(stored);
+        put(c.unreadable, reg::binaryValue(bytes));
+        const auto before = testing_support::sectionContents();
+
+        RecordStore store;
+        EXPECT_EQ(errorOf([&] { load(store); }),
+                  std::string("'") + c.unreadable + "' のデータ型が不正です");
+        c.run(store);
+        save(store);
+        const auto after = testing_support::sectionContents();
+        EXPECT_EQ(testing_support::changedNames(before, after), c.written);
+        if (!c.written.contains(c.unreadable)) {
+            EXPECT_EQ(after.at(c.unreadable), reg::binaryValue(bytes));
         }
     }
 }

@@ -1,10 +1,14 @@
-// End pressed when the save cannot write: on a full disk, and with the settings folder gone
-// (a regular file stands in its place, which stops even root). The error is shown, the window
-// stays open in the stopped state, the hive keeps what it held, and a later End saves it all.
+// The game's windows on a store that fails them. End pressed when the save cannot write: on a
+// full disk, and with the settings folder gone (a regular file stands in its place, which stops
+// even root): the error is shown, the window stays open in the stopped state, the hive keeps what
+// it held, and a later End saves it all. A stored value the load cannot read, a store another
+// process holds locked, and a hive file that is damaged: nothing the run did not change is lost.
 
 #include "game_windows.h"
+#include "helper_process.h"
 #include "record_sets.h"
 
+#include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
 #include "tests/platform/temp_registry.h"
@@ -16,9 +20,10 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
-#include <map>
+#include <set>
 
 using platform::HKEY_CURRENT_USER;
 using testing_support::GameWindows;
@@ -27,15 +32,25 @@ namespace reg = platform::registry;
 
 namespace {
 
+using testing_support::changedNames;
+using testing_support::SectionContents;
+using testing_support::sectionContents;
+using Names = std::set<std::string>;
+
 constexpr const char *Section = "Software\\zelmo_dan";
 
-std::map<std::string, reg::Value> sectionContents()
+// The records of set 0 stored in the section.
+void storeRecordSet()
 {
-    reg::Hive hive(HKEY_CURRENT_USER);
-    std::map<std::string, reg::Value> contents;
-    for (const std::string &name : hive.valueNames(Section))
-        contents[name] = hive.readValue(Section, name).value();
-    return contents;
+    zelmo::RecordStore stored;
+    testing_support::fillRecordSet(stored, 0);
+    platform::TRegistryIniFile ini(HKEY_CURRENT_USER, "Software");
+    stored.save(ini);
+}
+
+void putValue(const std::string &name, const reg::Value &v)
+{
+    reg::Hive(HKEY_CURRENT_USER).writeValue(Section, name, v);
 }
 
 // A full disk under the registry folder: where mounting is permitted (root), a small tmpfs
@@ -103,10 +118,7 @@ protected:
     // running.
     void prepare()
     {
-        zelmo::RecordStore stored;
-        testing_support::fillRecordSet(stored, 0);
-        platform::TRegistryIniFile ini(HKEY_CURRENT_USER, "Software");
-        stored.save(ini);
+        storeRecordSet();
         before = sectionContents();
         ASSERT_EQ(before.size(), 66u);
 
@@ -142,7 +154,7 @@ protected:
     }
 
     TempRegistry registry;
-    std::map<std::string, reg::Value> before;
+    SectionContents before;
     GameWindows window;
 };
 
@@ -172,4 +184,130 @@ TEST_F(SaveFails, WhenTheSettingsFolderIsAFile)
     fs::remove(registry.dir());
     fs::rename(away, registry.dir());
     expectEndSaves();
+}
+
+// The load stops at a value of the wrong type; End then writes what the load read and what the
+// game booked, and leaves every other value as it is, the unreadable one too.
+TEST(StoreFaults, AValueTheLoadCannotReadKeepsItAndTheValuesAfterItUnlessTheGameChangedThem)
+{
+    TempRegistry registry;
+    storeRecordSet();
+    const std::uint8_t bytes[] = {1, 2, 3, 4};
+    putValue("HiScoreKanaKiso", reg::binaryValue(bytes));
+    const SectionContents before = sectionContents();
+
+    GameWindows window;
+    window.openWindows();
+    EXPECT_EQ(window.errors, std::vector<std::string>{"'HiScoreKanaKiso' のデータ型が不正です"});
+    // One miss in the first category, whose best score the load read but not its counts.
+    window.startGame();
+    window.pasteAnswer(QStringLiteral("no target has this answer"));
+    window.click(window.form->EndBtnLbl);
+    EXPECT_FALSE(window.form->isVisible());
+    EXPECT_EQ(window.errors.size(), 1u);
+
+    const SectionContents after = sectionContents();
+    EXPECT_EQ(changedNames(before, after),
+              (Names{"SeikairituRomajiKiso_A", "SeikairituRomajiKiso_H", "TimeRomajiKiso"}));
+    EXPECT_EQ(after.at("HiScoreKanaKiso"), reg::binaryValue(bytes));
+    EXPECT_EQ(after.at("SeikairituRomajiKiso_A"), reg::dwordValue(0));
+    EXPECT_EQ(after.at("SeikairituRomajiKiso_H"), reg::dwordValue(1));
+    EXPECT_EQ(after.at("HiScoreRomajiKiso"), reg::dwordValue(100));
+}
+
+// Another process holds the hive locked: the start and End each wait for it briefly, not for
+// every value, then show the read and write errors; once the lock is gone End saves the game
+// and nothing else, since the load read nothing.
+TEST(StoreFaults, ALockedStoreIsWaitedForBrieflyAtStartAndAtEnd)
+{
+    using Clock = std::chrono::steady_clock;
+    // Far below the ten seconds that each value would once wait for, far above the real bound.
+    constexpr auto guard = std::chrono::seconds(9);
+
+    TempRegistry registry;
+    storeRecordSet();
+    const SectionContents before = sectionContents();
+    HelperProcess locker({"hold-lock"});
+    ASSERT_TRUE(locker.awaitReport()) << "the helper could not lock the hive";
+
+    GameWindows window;
+    auto started = Clock::now();
+    window.openWindows();
+    EXPECT_LT(Clock::now() - started, guard);
+    EXPECT_EQ(window.errors, (std::vector<std::string>{"'HiScoreRomajiKiso' の取得に失敗しました",
+                                                       "'SoundPlay' の取得に失敗しました"}));
+
+    window.startGame();
+    window.pasteAnswer(QStringLiteral("no target has this answer"));
+    started = Clock::now();
+    window.click(window.form->EndBtnLbl);
+    EXPECT_LT(Clock::now() - started, guard);
+    ASSERT_EQ(window.errors.size(), 3u);
+    EXPECT_EQ(window.errors[2], "'HiScoreRomajiKiso' の設定に失敗しました");
+    EXPECT_TRUE(window.form->isVisible());
+    EXPECT_EQ(window.core().GameState, zelmo::StoppedState);
+
+    ASSERT_TRUE(locker.killNow());
+    EXPECT_EQ(sectionContents(), before);
+    window.click(window.form->EndBtnLbl);
+    EXPECT_FALSE(window.form->isVisible());
+    EXPECT_EQ(window.errors.size(), 3u);
+    const SectionContents after = sectionContents();
+    EXPECT_EQ(changedNames(before, after), (Names{"HiScoreRomajiKiso", "SeikairituRomajiKiso_A",
+                                                  "SeikairituRomajiKiso_H", "TimeRomajiKiso"}));
+    EXPECT_EQ(after.at("SeikairituRomajiKiso_H"), reg::dwordValue(1));
+}
+
+// A hive file that is no database: the start reports it in Japanese, naming the file and what to
+// do; End after a game asks whether to leave without saving. Either answer leaves the file as
+// it is; moving it aside lets End save the game into a new one.
+TEST(StoreFaults, ADamagedStoreIsExplainedAndEndLetsThePlayerLeave)
+{
+    TempRegistry registry;
+    const fs::path file = registry.file(HKEY_CURRENT_USER);
+    const std::string damaged = "these are notes, not a database\n" + std::string(600, 'x');
+    writeFile(file, damaged);
+    // The platform's Japanese text that names the file and says what to do.
+    const std::string explained = reg::BadHiveFile(file).what();
+
+    std::vector<std::string> questions;
+    platform::MessageResult answer = platform::MessageResult::Cancel;
+    platform::setMessageAnswerer(
+        [&](std::string_view text, std::string_view, platform::MessageButtons buttons) {
+            EXPECT_EQ(buttons, platform::MessageButtons::OkCancel);
+            questions.emplace_back(text);
+            return answer;
+        });
+
+    for (const auto chosen : {platform::MessageResult::Ok, platform::MessageResult::Cancel}) {
+        SCOPED_TRACE(chosen == platform::MessageResult::Ok ? "leave" : "stay");
+        questions.clear();
+        answer = chosen;
+        GameWindows window;
+        window.openWindows();
+        // Once from the main window's read, once from the dialog's load.
+        EXPECT_EQ(window.errors, (std::vector<std::string>{explained, explained}));
+        window.startGame();
+        window.pasteAnswer(QStringLiteral("no target has this answer"));
+        window.click(window.form->EndBtnLbl);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_TRUE(questions[0].starts_with(explained + "\n\n")) << questions[0];
+        EXPECT_NE(questions[0].find("保存せずに終了しますか？"), std::string::npos);
+        EXPECT_EQ(window.errors.size(), 2u);
+        EXPECT_EQ(readFile(file), damaged);
+        EXPECT_EQ(window.form->isVisible(), chosen == platform::MessageResult::Cancel);
+        if (chosen == platform::MessageResult::Ok)
+            continue;
+
+        const fs::path aside = file.string() + ".damaged";
+        fs::rename(file, aside);
+        window.click(window.form->EndBtnLbl);
+        EXPECT_FALSE(window.form->isVisible());
+        EXPECT_EQ(questions.size(), 1u);
+        EXPECT_EQ(window.errors.size(), 2u);
+        EXPECT_EQ(readFile(aside), damaged);
+        EXPECT_EQ(reg::Hive(HKEY_CURRENT_USER).readValue(Section, "SeikairituRomajiKiso_H"),
+                  reg::dwordValue(1));
+    }
+    platform::setMessageAnswerer(nullptr);
 }

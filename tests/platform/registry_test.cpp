@@ -155,6 +155,12 @@ TEST(Hive, AFileThatIsNoHiveGivesAClearErrorAndStaysAsItIs)
 {
     TempRegistry reg;
     const auto file = reg.file(HKEY_CURRENT_USER);
+    // In the user's language: which file, that it was kept, and what to do.
+    const std::string explained =
+        "設定ファイル「" + file.string() +
+        "」は壊れているか、設定ファイルではありません。\n"
+        "ファイルには手を加えず、そのまま残してあります。"
+        "このファイルを別の場所へ移すと、新しい設定ファイルで始め直せます。";
     std::string otherDb;
     {
         sqlite3 *db = nullptr;
@@ -181,8 +187,7 @@ TEST(Hive, AFileThatIsNoHiveGivesAClearErrorAndStaysAsItIs)
                          .WriteBool("zelmo_dan", "SoundPlay", true);
                  },
              }) {
-            std::string message = errorOf(step);
-            EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+            EXPECT_EQ(errorOf(step), explained);
         }
         EXPECT_EQ(readFile(file), bytes);
         EXPECT_FALSE(std::filesystem::exists(file.string() + "-journal"));
