@@ -10,6 +10,7 @@
 #include "platform/guard.h"
 #include "platform/jpeg.h"
 #include "platform/jpeg_qt.h"
+#include "platform/regional.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 
@@ -131,7 +132,7 @@ std::vector<std::uint8_t> resourceBytes(const QString &path)
 
 } // namespace
 
-TOption_Form::TOption_Form(QWidget *parent) : QDialog(parent)
+TOption_Form::TOption_Form(QWidget *parent) : QDialog(parent), m_store(platform::decimalSeparator())
 {
     initDialogResources();
     setWindowTitle(QStringLiteral("ゼルモ団"));
