@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -68,6 +69,18 @@ QLabel *named(QLabel *label, const QString &name)
 {
     label->setObjectName(name);
     return label;
+}
+
+// A caption wider than its fixed box is drawn condensed to the box's width rather than cut off
+// at its edge (the face's "%" is wider than the 10 pixels of its column).
+void condenseToFit(QLabel *label)
+{
+    QFont font = label->font();
+    const int width = QFontMetrics(font).horizontalAdvance(label->text());
+    if (width <= label->width())
+        return;
+    font.setStretch(label->width() * QFont::Unstretched / width);
+    label->setFont(font);
 }
 
 // A panel framed by two 1-pixel lines: raised outside, sunken inside.
@@ -266,8 +279,8 @@ void TOption_Form::buildRecordsPage(QWidget *page)
                                QStringLiteral("0"), Qt::AlignRight);
         m_seikairituLbl[i] = cell(L::RecordColumn::Seikairitu, "Seikairitu" + word + "Lbl",
                                   QStringLiteral("0"), Qt::AlignRight);
-        cell(L::RecordColumn::Par, "Par_Lbl" + QString::number(k + 1), QStringLiteral("%"),
-             Qt::AlignRight);
+        condenseToFit(cell(L::RecordColumn::Par, "Par_Lbl" + QString::number(k + 1),
+                           QStringLiteral("%"), Qt::AlignRight));
         m_timeLbl[i] =
             cell(L::RecordColumn::Time, "Time" + word + "Lbl", QStringLiteral("0"), Qt::AlignRight);
         cell(L::RecordColumn::Name, word + "Label", qs(c.recordName), Qt::AlignLeft);
