@@ -130,6 +130,7 @@ QMessageBox::StandardButton askWithBox(QWidget *parent, const QString &text, con
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
                     parent);
+    platform::useUiFace(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

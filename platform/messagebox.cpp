@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include "fonts.h"
+
 #include <QMessageBox>
 
 namespace platform {
@@ -30,6 +32,7 @@ MessageResult showMessage(std::string_view text, std::string_view caption, Messa
                               ? QMessageBox::StandardButtons(QMessageBox::Ok)
                               : QMessageBox::Ok | QMessageBox::Cancel;
     QMessageBox box(QMessageBox::NoIcon, fromUtf8(caption), fromUtf8(text), standard);
+    useUiFace(box);
     return box.exec() == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
 }
 

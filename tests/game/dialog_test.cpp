@@ -588,6 +588,8 @@ TEST_F(Dialog, DefaultResetQuestionIsAPlainOkCancelBox)
         EXPECT_EQ(box->windowTitle(), QStringLiteral("メッセージ !?"));
         EXPECT_EQ(box->text(), QStringLiteral("情報の一覧を全てリセットしまか ？"));
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(QFontInfo(box->font()).family().toStdString(),
+                  platform::uiFontFamily().toStdString());
         box->button(QMessageBox::Cancel)->click();
     });
     f.store().book(Obun, 99, 0, 0, 0);
