@@ -35,7 +35,7 @@ void checkAccuracy(std::int32_t A, std::int32_t H)
     const bool overflows = P != static_cast<std::int32_t>(P) || S != static_cast<std::int32_t>(S);
     std::string text;
     try {
-        text = narrow(zelmo::accuracyText(A, H));
+        text = narrow(zelmo::accuracyText(A, H, u"."));
     } catch (const platform::Error &e) {
         if (A != 0 && overflows)
             expect(e.kind() == platform::ErrorKind::Overflow &&

@@ -10,6 +10,7 @@
 #include "platform/guard.h"
 #include "platform/jpeg.h"
 #include "platform/jpeg_qt.h"
+#include "platform/regional.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -70,6 +72,18 @@ QLabel *named(QLabel *label, const QString &name)
     return label;
 }
 
+// A caption wider than its fixed box is drawn condensed to the box's width rather than cut off
+// at its edge (the face's "%" is wider than the 10 pixels of its column).
+void condenseToFit(QLabel *label)
+{
+    QFont font = label->font();
+    const int width = QFontMetrics(font).horizontalAdvance(label->text());
+    if (width <= label->width())
+        return;
+    font.setStretch(label->width() * QFont::Unstretched / width);
+    label->setFont(font);
+}
+
 // A panel framed by two 1-pixel lines: raised outside, sunken inside.
 class BevelPanel : public QFrame
 {
@@ -117,6 +131,7 @@ QMessageBox::StandardButton askWithBox(QWidget *parent, const QString &text, con
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
                     parent);
+    platform::useUiFace(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -132,7 +147,7 @@ std::vector<std::uint8_t> resourceBytes(const QString &path)
 
 } // namespace
 
-TOption_Form::TOption_Form(QWidget *parent) : QDialog(parent)
+TOption_Form::TOption_Form(QWidget *parent) : QDialog(parent), m_store(platform::decimalSeparator())
 {
     initDialogResources();
     setWindowTitle(QStringLiteral("ゼルモ団"));
@@ -266,8 +281,8 @@ void TOption_Form::buildRecordsPage(QWidget *page)
                                QStringLiteral("0"), Qt::AlignRight);
         m_seikairituLbl[i] = cell(L::RecordColumn::Seikairitu, "Seikairitu" + word + "Lbl",
                                   QStringLiteral("0"), Qt::AlignRight);
-        cell(L::RecordColumn::Par, "Par_Lbl" + QString::number(k + 1), QStringLiteral("%"),
-             Qt::AlignRight);
+        condenseToFit(cell(L::RecordColumn::Par, "Par_Lbl" + QString::number(k + 1),
+                           QStringLiteral("%"), Qt::AlignRight));
         m_timeLbl[i] =
             cell(L::RecordColumn::Time, "Time" + word + "Lbl", QStringLiteral("0"), Qt::AlignRight);
         cell(L::RecordColumn::Name, word + "Label", qs(c.recordName), Qt::AlignLeft);

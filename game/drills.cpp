@@ -128,7 +128,8 @@ SlotText WabunSet(RandomSource &rng)
             WabunMorse(static_cast<unsigned char>(0xB1 + r))};
 }
 
-SlotText KeisanSet(RandomSource &rng, std::int32_t category, std::int32_t level)
+SlotText KeisanSet(RandomSource &rng, std::int32_t category, std::int32_t level,
+                   std::u16string_view decimalSeparator)
 {
     platform::checkRange(category, Tasizan, Warizan);
     platform::checkRange(level, 0, std::ssize(KeisanRanges) - 1);
@@ -150,7 +151,7 @@ SlotText KeisanSet(RandomSource &rng, std::int32_t category, std::int32_t level)
         sign = u'\u00D7';
         break;
     default:
-        slot.input = quotientText(a, b);
+        slot.input = quotientText(a, b, decimalSeparator);
         sign = u'\u00F7';
         break;
     }
@@ -170,7 +171,7 @@ std::u16string WabunMorse(unsigned char kanaByte)
     return WabunMorseArray[kanaByte - 0xB1];
 }
 
-std::u16string quotientText(std::int32_t a, std::int32_t b)
+std::u16string quotientText(std::int32_t a, std::int32_t b, std::u16string_view decimalSeparator)
 {
     constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
     platform::checkRange(a, 0, max);
@@ -180,7 +181,7 @@ std::u16string quotientText(std::int32_t a, std::int32_t b)
     const std::int64_t hundredths = q % 100;
     if (hundredths == 0)
         return text;
-    text += u'.';
+    text += decimalSeparator;
     text += offset(u'0', static_cast<std::int32_t>(hundredths / 10));
     if (hundredths % 10 != 0)
         text += offset(u'0', static_cast<std::int32_t>(hundredths % 10));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zelmo {
 
@@ -28,8 +29,10 @@ SlotText ObunSet(RandomSource &rng);
 SlotText WabunSet(RandomSource &rng);
 
 // Category Tasizan..Warizan, level 0..5 (operand ranges 9/9 up to 99999/999); the view is the
-// problem ("12+7", "3-8", "25×4", "7÷2"), the input its answer. Others raise rangeCheckError().
-SlotText KeisanSet(RandomSource &rng, std::int32_t category, std::int32_t level);
+// problem ("12+7", "3-8", "25×4", "7÷2"), the input its answer, a quotient written with the
+// locale's decimalSeparator. Others raise rangeCheckError().
+SlotText KeisanSet(RandomSource &rng, std::int32_t category, std::int32_t level,
+                   std::u16string_view decimalSeparator);
 
 // Codes written with "・" (U+30FB) for a dot and "－" (U+FF0D) for a dash.
 extern const char16_t *const ObunMorseArray[26];  // International Morse code, A..Z
@@ -39,8 +42,8 @@ extern const char16_t *const WabunMorseArray[45]; // Wabun code, ｱ..ﾝ in cod
 std::u16string ObunMorse(char letter);
 std::u16string WabunMorse(unsigned char kanaByte);
 
-// a ÷ b rounded half up to hundredths and written as "0.##" ("2", "3.5", "0.33");
-// needs a >= 0 and b >= 1, else rangeCheckError().
-std::u16string quotientText(std::int32_t a, std::int32_t b);
+// a ÷ b rounded half up to hundredths and written as "0.##" with decimalSeparator for the
+// point ("2", "3.5", "0.33"); needs a >= 0 and b >= 1, else rangeCheckError().
+std::u16string quotientText(std::int32_t a, std::int32_t b, std::u16string_view decimalSeparator);
 
 } // namespace zelmo

@@ -242,7 +242,7 @@ void GameCore::fillSlot(std::int32_t category, std::int32_t slot)
         text = WabunSet(m_random);
         break;
     default:
-        text = KeisanSet(m_random, category, m_host.level());
+        text = KeisanSet(m_random, category, m_host.level(), m_host.decimalSeparator());
         break;
     }
     MojiInput[slot] = std::move(text.input);

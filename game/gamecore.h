@@ -39,6 +39,8 @@ public:
     virtual bool randomOrder() const = 0;         // ArrayJyunban checked
     virtual bool soundOn() const = 0;             // SoundPlay checked, read at every play
     virtual std::u16string titleText() const = 0; // AppTitleVerLbl's caption
+    // The locale's decimal separator, written in the answers of division problems.
+    virtual std::u16string decimalSeparator() const { return u"."; }
     virtual void playSound(std::string_view name) = 0;
     // The extent of a target text in the drawing surface's current font.
     virtual TextExtent measure(const std::u16string &text) = 0;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <utility>
 
 namespace zelmo {
 
@@ -34,40 +34,23 @@ std::u16string decimalText(std::int32_t value)
     return widen(std::to_string(value));
 }
 
-// "#0.00" of a quotient: the value's first 18 significant decimal digits, rounded to two
-// decimals with halves away from zero.
-std::u16string fixedTwoDecimals(long double value)
+// "#0.00" of numerator / denominator: the exact quotient rounded to hundredths, halves away
+// from zero. For 32-bit operands this is also what rounding the quotient's first 18 significant
+// digits gives, since no quotient lies that close to a half hundredth without being one.
+std::u16string fixedTwoDecimals(std::int64_t numerator, std::int64_t denominator,
+                                std::u16string_view decimalSeparator)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17Le", value);
-    std::string_view text(buf);
-    const bool negative = text.front() == '-';
-    if (negative)
-        text.remove_prefix(1);
-    std::string digits;
-    std::size_t pos = 0;
-    for (; pos < text.size() && text[pos] != 'e'; ++pos)
-        if (text[pos] != '.')
-            digits.push_back(text[pos]);
-    const int exponent = std::atoi(std::string(text.substr(pos + 1)).c_str());
-
-    // Digits of value × 100 in front of the decimal point.
-    const int kept = exponent + 3;
-    std::uint64_t scaled = 0;
-    for (int i = 0; i < kept; ++i) {
-        const std::size_t idx = static_cast<std::size_t>(i);
-        scaled =
-            scaled * 10 + (idx < digits.size() ? static_cast<std::uint64_t>(digits[idx] - '0') : 0);
-    }
-    if (kept >= 0 && static_cast<std::size_t>(kept) < digits.size() &&
-        digits[static_cast<std::size_t>(kept)] >= '5')
-        ++scaled;
-
-    char out[48];
-    std::snprintf(out, sizeof out, "%s%llu.%02llu", negative && scaled != 0 ? "-" : "",
-                  static_cast<unsigned long long>(scaled / 100),
-                  static_cast<unsigned long long>(scaled % 100));
-    return widen(out);
+    const bool negative = (numerator < 0) != (denominator < 0);
+    const std::uint64_t n = static_cast<std::uint64_t>(numerator < 0 ? -numerator : numerator);
+    const std::uint64_t d =
+        static_cast<std::uint64_t>(denominator < 0 ? -denominator : denominator);
+    const std::uint64_t hundredths = (200 * n + d) / (2 * d);
+    std::u16string text = negative && hundredths != 0 ? u"-" : u"";
+    text += widen(std::to_string(hundredths / 100));
+    text += decimalSeparator;
+    text += static_cast<char16_t>(u'0' + hundredths % 100 / 10);
+    text += static_cast<char16_t>(u'0' + hundredths % 10);
+    return text;
 }
 
 std::string valueName(std::string_view prefix, int k, std::string_view suffix = {})
@@ -132,15 +115,15 @@ std::size_t indexOf(Family family, int k = 0)
 
 } // namespace
 
-std::u16string accuracyText(std::int32_t A, std::int32_t H)
+std::u16string accuracyText(std::int32_t A, std::int32_t H, std::u16string_view decimalSeparator)
 {
     if (A == 0)
-        return u"0.00";
+        return fixedTwoDecimals(0, 1, decimalSeparator);
     const std::int32_t P = platform::checkedMul(A, 100);
     const std::int32_t S = platform::checkedAdd(A, H);
     if (S == 0)
         throw platform::Error(platform::ErrorKind::Range, "Floating point division by zero");
-    return fixedTwoDecimals(static_cast<long double>(P) / static_cast<long double>(S));
+    return fixedTwoDecimals(P, S, decimalSeparator);
 }
 
 std::u16string timeText(double days)
@@ -157,7 +140,9 @@ std::u16string timeText(double days)
     return widen(out);
 }
 
-RecordStore::RecordStore() = default;
+RecordStore::RecordStore(std::u16string decimalSeparator)
+    : m_decimalSeparator(std::move(decimalSeparator))
+{}
 
 const RecordStore::Row &RecordStore::row(int k) const
 {
@@ -268,7 +253,8 @@ void RecordStore::load(platform::TRegistryIniFile &ini)
             m_valuesRead = i + 1;
         }
         for (std::size_t k = 0; k < m_rows.size(); ++k)
-            m_rows[k].accuracy = accuracyText(SeikairituCounts[k].A, SeikairituCounts[k].H);
+            m_rows[k].accuracy =
+                accuracyText(SeikairituCounts[k].A, SeikairituCounts[k].H, m_decimalSeparator);
     } catch (...) {
         notify();
         throw;
@@ -288,7 +274,7 @@ void RecordStore::save(platform::TRegistryIniFile &ini) const
 void RecordStore::reset()
 {
     for (Row &r : m_rows)
-        r = Row{u"0", accuracyText(0, 0), timeText(0), 0};
+        r = Row{u"0", accuracyText(0, 0, m_decimalSeparator), timeText(0), 0};
     SeikairituCounts.fill({});
     for (std::size_t i = indexOf(Family::HiScore); i < m_changedValues.size(); ++i)
         m_changedValues.set(i);
@@ -309,7 +295,7 @@ void RecordStore::book(int k, std::int32_t gameHiScore, std::int32_t atariCount,
         m_changedValues.set(indexOf(Family::Hits, k));
         count.H = platform::checkedAdd(count.H, hazureCount);
         m_changedValues.set(indexOf(Family::Misses, k));
-        r.accuracy = accuracyText(count.A, count.H);
+        r.accuracy = accuracyText(count.A, count.H, m_decimalSeparator);
         if (std::isfinite(elapsedDays) && elapsedDays > 0)
             r.days += elapsedDays;
         r.time = timeText(r.days);

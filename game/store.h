@@ -28,10 +28,12 @@ struct TSeikairituCount
     std::int32_t H = 0;
 };
 
-// A × 100 / (A + H) as "#0.00" text: two decimals, halves away from zero. A == 0 gives "0.00"
-// without looking at H. Raises the overflow error when A × 100 or A + H leaves 32 bits, and
-// "Floating point division by zero" when A + H is 0 while A is not.
-std::u16string accuracyText(std::int32_t A, std::int32_t H);
+// A × 100 / (A + H) as "#0.00" text: the exact quotient rounded to two decimals, halves away
+// from zero, written with decimalSeparator between the integer part and the decimals; the C
+// library's locale plays no part. A == 0 gives "0.00" without looking at H. Raises the
+// overflow error when A × 100 or A + H leaves 32 bits, and "Floating point division by zero"
+// when A + H is 0 while A is not.
+std::u16string accuracyText(std::int32_t A, std::int32_t H, std::u16string_view decimalSeparator);
 
 // An accumulated practice time in days as H:mm:ss: the hours are not wrapped at a day and have
 // no leading zero, the milliseconds are dropped. Negative or non-finite times read "0:00:00".
@@ -50,7 +52,8 @@ inline constexpr std::chrono::milliseconds StoreLockWait{2000};
 class RecordStore
 {
 public:
-    RecordStore();
+    // decimalSeparator: the locale's, written in the accuracy texts.
+    explicit RecordStore(std::u16string decimalSeparator = u".");
 
     // The two options; the dialog's check boxes hold the same values. The setters are the
     // player's choice, which the save writes even where the load did not get that far.
@@ -104,6 +107,7 @@ private:
     void writeValue(platform::TRegistryIniFile &ini, int i) const;
 
     std::array<Row, 16> m_rows;
+    std::u16string m_decimalSeparator;
     // How many of the 66 values, in the load's order, the last load read (all of them when
     // there was none), and which values this run changed since.
     int m_valuesRead = StoredValueCount;

@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
+#include "platform/regional.h"
 #include "platform/settings.h"
 
 #include <QApplication>
@@ -52,7 +53,9 @@ QLabel *picture(QWidget *parent, const char *name, const QString &resource)
 class Tzelmo_dan_MainForm::Host final : public zelmo::GameHost
 {
 public:
-    explicit Host(Tzelmo_dan_MainForm &form) : m_form(form) {}
+    explicit Host(Tzelmo_dan_MainForm &form)
+        : m_form(form), m_decimalSeparator(platform::decimalSeparator())
+    {}
 
     std::int32_t category() const override
     {
@@ -68,6 +71,7 @@ public:
     {
         return m_form.m_option ? m_form.m_option->titleText().toStdU16String() : std::u16string();
     }
+    std::u16string decimalSeparator() const override { return m_decimalSeparator; }
     void playSound(std::string_view name) override
     {
         if (m_form.m_services.sound)
@@ -87,6 +91,7 @@ public:
 
 private:
     Tzelmo_dan_MainForm &m_form;
+    std::u16string m_decimalSeparator;
 };
 
 Tzelmo_dan_MainForm::Tzelmo_dan_MainForm(Services services, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <QWidget>
 
 #include <cmath>
 
@@ -23,6 +24,13 @@ QFont pixelFont(int pixelHeight, bool bold)
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
+}
+
+void useUiFace(QWidget &window)
+{
+    QFont font = window.font();
+    font.setFamily(uiFontFamily());
+    window.setFont(font);
 }
 
 int pointsToPixels(int points, double logicalDpi)

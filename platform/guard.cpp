@@ -1,5 +1,7 @@
 #include "guard.h"
 
+#include "fonts.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -20,6 +22,7 @@ void showErrorBox(const std::string &text)
         return;
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
                     QString::fromStdString(text), QMessageBox::Ok);
+    useUiFace(box);
     box.exec();
 }
 } // namespace

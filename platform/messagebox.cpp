@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include "fonts.h"
+
 #include <QMessageBox>
 
 namespace platform {
@@ -32,6 +34,7 @@ MessageResult showMessage(std::string_view text, std::string_view caption, Messa
     QMessageBox box(QMessageBox::NoIcon, fromUtf8(caption), fromUtf8(text), standard);
     // The text can be selected and copied, as a path it names may be wanted elsewhere.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    useUiFace(box);
     return box.exec() == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
 }
 

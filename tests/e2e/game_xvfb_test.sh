@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Starts the real game under Xvfb as a user would and checks what reaches the screen.
 #   game_xvfb_test.sh CASE GAME REGTOOL SHOTS_DIR
-# CASE: window | second-copy | hiscore | screen-check. Screenshots and the game's output go to
+# CASE: window | second-copy | hiscore | dialog-hints | screen-check. Screenshots and the game's output go to
 # SHOTS_DIR/CASE. Every wait is bounded; every process started here is ended on exit.
 set -euo pipefail
 # shellcheck source=../lib/xvfb.sh
 source "$(dirname "$0")/../lib/xvfb.sh"
 
 if [ $# -ne 4 ]; then
-  echo "usage: $0 window|second-copy|hiscore|screen-check GAME REGTOOL SHOTS_DIR" >&2
+  echo "usage: $0 window|second-copy|hiscore|dialog-hints|screen-check GAME REGTOOL SHOTS_DIR" >&2
   exit 2
 fi
 case_name="$1"
@@ -220,6 +220,72 @@ case_hiscore() {
   [ "$set" -gt "$none" ] || fail "the high score 1234 is not wider than 0 ($set vs $none columns)"
 }
 
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# The settings dialog: the mapped window titled "ゼルモ団" that is 708 x 497; its id goes to
+# dialog_id.
+find_dialog() {
+  local id w h
+  dialog_id=""
+  for id in $(windows_named "ゼルモ団"); do
+    read -r _ _ w h <<<"$(geometry_of "$id")"
+    if [ "$w $h" = "708 497" ]; then
+      dialog_id=$id
+      return 0
+    fi
+  done
+  return 1
+}
+
+no_dialog() { ! find_dialog; }
+
+# The settings button's centre on a 1024 x 768 screen.
+settings_button=(810 733)
+
+# Under openbox: the settings dialog asks for a fixed window with a title and no buttons, and a
+# close the window manager still offers is handled as OK.
+case_dialog_hints() {
+  fresh_env
+  openbox --sm-disable >"$shots/openbox.log" 2>&1 &
+  started+=("$!")
+  await 20 wm_running || fail "openbox did not start"
+  start_game dialog-hints
+  wait_window "ゼルモ団" 20 || fail "no main window appeared"
+  wait_stopped_field 10 dialog-stopped || fail "no stopped field"
+  xdotool mousemove "${settings_button[@]}" click 1
+  await 10 find_dialog || fail "the settings dialog did not open"
+  shot dialog-open
+
+  # Motif hints (flags, functions, decorations, ...): the functions are given (flag 1) and are
+  # moving and resizing (4, 2) only, without minimise (8), maximise (16) or close (32).
+  local hints
+  hints="$(xprop -id "$dialog_id" _MOTIF_WM_HINTS)"
+  [[ "$hints" =~ =\ (0x[0-9a-f]+),\ (0x[0-9a-f]+), ]] || fail "no Motif hints: $hints"
+  local flags=$((BASH_REMATCH[1])) functions=$((BASH_REMATCH[2]))
+  (( (flags & 1) != 0 && (functions & ~6) == 0 )) ||
+    fail "the dialog allows more than moving: $hints"
+  local sizes
+  sizes="$(xprop -id "$dialog_id" WM_NORMAL_HINTS)"
+  grep -q "minimum size: 708 by 497" <<<"$sizes" && grep -q "maximum size: 708 by 497" <<<"$sizes" ||
+    fail "the dialog's size is not fixed: $sizes"
+  # What openbox grants in the end: no maximising and no resizing of the fixed dialog. Openbox
+  # 3.6 lets no client take minimising or closing from a dialog (it ignores those Motif
+  # functions), so both stay; minimising takes the main window with it.
+  local actions
+  actions="$(xprop -id "$dialog_id" _NET_WM_ALLOWED_ACTIONS)"
+  ! grep -Eq '_NET_WM_ACTION_(MAXIMIZE|RESIZE)' <<<"$actions" ||
+    fail "openbox may maximise or resize the dialog: $actions"
+
+  # The window manager's close (openbox: Alt+F4) hands over as OK: the dialog goes, the game
+  # goes on and the dialog opens again.
+  xdotool windowactivate --sync "$dialog_id" key alt+F4
+  await 10 no_dialog || fail "the window manager's close left the dialog open"
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended with the dialog"
+  find_window "ゼルモ団" || fail "the main window went with the dialog"
+  xdotool mousemove "${settings_button[@]}" click 1
+  await 10 find_dialog || fail "the settings dialog did not open a second time"
+}
+
 # Under a screen of $1 x $2: the game either runs full screen or shows the message and ends.
 screen_case() {
   local sw=$1 sh=$2
@@ -266,6 +332,7 @@ if [ "${ZELMO_E2E_INSIDE:-}" = 1 ]; then
     window) case_window ;;
     second-copy) case_second_copy ;;
     hiscore) case_hiscore ;;
+    dialog-hints) case_dialog_hints ;;
     screen-800x600) screen_case 800 600 runs ;;
     screen-799x600) screen_case 799 600 message ;;
     screen-800x599) screen_case 800 599 message ;;
@@ -276,7 +343,7 @@ if [ "${ZELMO_E2E_INSIDE:-}" = 1 ]; then
 fi
 
 case "$case_name" in
-  window | second-copy | hiscore) run_case 1024x768x24 "$case_name" ;;
+  window | second-copy | hiscore | dialog-hints) run_case 1024x768x24 "$case_name" ;;
   screen-check)
     run_case 800x600x24 screen-800x600
     run_case 799x600x24 screen-799x600

@@ -3,6 +3,7 @@
 #include "game/optionlayout.h"
 #include "game/radiogroup.h"
 
+#include "platform/fonts.h"
 #include "platform/guard.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
@@ -14,7 +15,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
@@ -249,6 +253,47 @@ TEST_F(Dialog, RecordsPage)
     EXPECT_EQ(child<QLabel>("MojiRandomR2Label")->text(),
               QStringLiteral("  ランダム ローマ字入力（小・大文字の混合）"));
     EXPECT_EQ(child<QLabel>("WarizanLabel")->geometry().top(), 370);
+}
+
+namespace {
+
+// Darkness against a background: the sum over the pixels of how much darker each is.
+long inkOf(const QImage &image, const QColor &background)
+{
+    long ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += std::max(0, qGray(background.rgb()) - qGray(image.pixel(x, y)));
+    return ink;
+}
+
+} // namespace
+
+TEST_F(Dialog, PercentSignsShowWholeInTheirColumn)
+{
+    TOption_Form &f = create();
+    f.OptionSheet->setCurrentIndex(1);
+    f.show();
+    QWidget *page = f.OptionSheet->widget(1);
+    const QImage shown = page->grab().toImage();
+    for (int k = 0; k < CategoryCount; ++k) {
+        auto *par = child<QLabel>("Par_Lbl" + QString::number(k + 1));
+        EXPECT_EQ(par->geometry(), rect(L::recordCell(k, L::RecordColumn::Par)));
+        EXPECT_EQ(QFontInfo(par->font()).family(), platform::uiFontFamily());
+        const QColor band = par->palette().color(QPalette::Window);
+        // The sign alone in the label's font, with room on every side.
+        QImage alone(60, par->height(), QImage::Format_RGB32);
+        alone.fill(band);
+        {
+            QPainter p(&alone);
+            p.setFont(par->font());
+            p.setPen(par->palette().color(QPalette::WindowText));
+            p.drawText(alone.rect(), Qt::AlignCenter, par->text());
+        }
+        const long whole = inkOf(alone, band);
+        ASSERT_GT(whole, 0);
+        EXPECT_GE(inkOf(shown.copy(par->geometry()), band), whole * 97 / 100) << "row " << k;
+    }
 }
 
 TEST_F(Dialog, HelpPage)
@@ -543,6 +588,8 @@ TEST_F(Dialog, DefaultResetQuestionIsAPlainOkCancelBox)
         EXPECT_EQ(box->windowTitle(), QStringLiteral("メッセージ !?"));
         EXPECT_EQ(box->text(), QStringLiteral("情報の一覧を全てリセットしまか ？"));
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(QFontInfo(box->font()).family().toStdString(),
+                  platform::uiFontFamily().toStdString());
         box->button(QMessageBox::Cancel)->click();
     });
     f.store().book(Obun, 99, 0, 0, 0);

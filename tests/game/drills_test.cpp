@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -343,10 +344,15 @@ TEST(Keisan, ScriptedProblemsAndAnswers)
     };
     for (const Case &c : cases) {
         ScriptedRandom rng({c.a - 1, c.b - 1});
-        const SlotText slot = KeisanSet(rng, c.category, c.level);
+        const SlotText slot = KeisanSet(rng, c.category, c.level, u".");
         EXPECT_EQ(slot.view, c.view);
         EXPECT_EQ(slot.input, c.input);
     }
+    // A locale with a decimal comma asks for the comma; the problem shown has no separator.
+    ScriptedRandom rng({6, 1});
+    const SlotText slot = KeisanSet(rng, Warizan, 0, u",");
+    EXPECT_EQ(slot.view, u"7÷2");
+    EXPECT_EQ(slot.input, u"3,5");
 }
 
 TEST(Keisan, DrawsOperandRangesOfTheLevel)
@@ -356,7 +362,7 @@ TEST(Keisan, DrawsOperandRangesOfTheLevel)
     for (std::int32_t category = Tasizan; category <= Warizan; ++category)
         for (std::int32_t level = 0; level <= 5; ++level) {
             ScriptedRandom rng;
-            KeisanSet(rng, category, level);
+            KeisanSet(rng, category, level, u".");
             EXPECT_EQ(rng.asked, ranges[level]) << category << " " << level;
         }
 }
@@ -369,7 +375,7 @@ TEST(Keisan, SeededAnswersMatchTheProblemShown)
     for (std::int32_t category = Tasizan; category <= Warizan; ++category)
         for (std::int32_t level = 0; level <= 5; ++level)
             for (int n = 0; n < 200; ++n) {
-                const SlotText slot = KeisanSet(rng, category, level);
+                const SlotText slot = KeisanSet(rng, category, level, u".");
                 const std::string view(slot.view.begin(),
                                        slot.view.end()); // the sign becomes one non-digit byte
                 const std::size_t sign = view.find_first_not_of("0123456789");
@@ -405,7 +411,7 @@ TEST(Keisan, CategoryOrLevelOutsideItsRangeDrawsNothing)
         {Wabun, 0}, {Warizan + 1, 0}, {-1, 0}, {Tasizan, -1}, {Warizan, 6}};
     for (const auto &[category, level] : bad) {
         ScriptedRandom rng;
-        expectRangeError([&] { KeisanSet(rng, category, level); });
+        expectRangeError([&] { KeisanSet(rng, category, level, u"."); });
         EXPECT_TRUE(rng.asked.empty());
     }
 }
@@ -419,21 +425,25 @@ TEST(QuotientText, RoundsHalfUpToHundredths)
         {1, 200, u"0.01"}, {99999, 1, u"99999"}, {1, 20, u"0.05"},
         {0, 7, u"0"},      {21, 20, u"1.05"},    {2147483647, 1, u"2147483647"},
     };
-    for (const auto &[a, b, text] : cases)
-        EXPECT_EQ(quotientText(a, b), text) << a << "/" << b;
-    expectRangeError([] { quotientText(1, 0); });
-    expectRangeError([] { quotientText(-1, 2); });
+    for (const auto &[a, b, text] : cases) {
+        EXPECT_EQ(quotientText(a, b, u"."), text) << a << "/" << b;
+        std::u16string comma = text;
+        std::replace(comma.begin(), comma.end(), u'.', u',');
+        EXPECT_EQ(quotientText(a, b, u","), comma) << a << "/" << b;
+    }
+    expectRangeError([] { quotientText(1, 0, u"."); });
+    expectRangeError([] { quotientText(-1, 2, u"."); });
 }
 
 TEST(QuotientText, AgreesWithExactRoundingOverTheOperandRanges)
 {
     for (std::int32_t a = 1; a <= 999; ++a)
         for (std::int32_t b = 1; b <= 99; ++b)
-            ASSERT_EQ(quotientText(a, b), expectedQuotient(a, b)) << a << "/" << b;
+            ASSERT_EQ(quotientText(a, b, u"."), expectedQuotient(a, b)) << a << "/" << b;
     SeededRandom rng(9);
     for (int n = 0; n < 200000; ++n) {
         const std::int32_t a = 1 + rng.Random(99999);
         const std::int32_t b = 1 + rng.Random(999);
-        ASSERT_EQ(quotientText(a, b), expectedQuotient(a, b)) << a << "/" << b;
+        ASSERT_EQ(quotientText(a, b, u"."), expectedQuotient(a, b)) << a << "/" << b;
     }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -138,17 +139,21 @@ TEST(AccuracyText, TwoDecimalsHalvesAwayFromZero)
         {1, 3999, "0.03"}, {1, 399999, "0.00"}, {21474836, 0, "100.00"},
         {3, 7, "30.00"},   {1, -3, "-50.00"},   {21474836, 2126008811, "1.00"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(utf8(accuracyText(c.A, c.H)), c.text) << c.A << "/" << c.H;
+    for (const Case &c : cases) {
+        EXPECT_EQ(utf8(accuracyText(c.A, c.H, u".")), c.text) << c.A << "/" << c.H;
+        std::string comma = c.text;
+        std::replace(comma.begin(), comma.end(), '.', ',');
+        EXPECT_EQ(utf8(accuracyText(c.A, c.H, u",")), comma) << c.A << "/" << c.H;
+    }
 }
 
 TEST(AccuracyText, RaisesOnOverflowAndOnAZeroSum)
 {
     constexpr auto max = std::numeric_limits<std::int32_t>::max();
-    EXPECT_EQ(errorOf([] { accuracyText(21474837, 0); }), "Integer overflow");
-    EXPECT_EQ(errorOf([] { accuracyText(1, max); }), "Integer overflow");
-    EXPECT_EQ(errorOf([] { accuracyText(0, max); }), "");
-    EXPECT_EQ(errorOf([] { accuracyText(5, -5); }), "Floating point division by zero");
+    EXPECT_EQ(errorOf([] { accuracyText(21474837, 0, u"."); }), "Integer overflow");
+    EXPECT_EQ(errorOf([] { accuracyText(1, max, u"."); }), "Integer overflow");
+    EXPECT_EQ(errorOf([] { accuracyText(0, max, u"."); }), "");
+    EXPECT_EQ(errorOf([] { accuracyText(5, -5, u"."); }), "Floating point division by zero");
 }
 
 TEST(TimeText, WholeAccumulatedTimeWithoutMilliseconds)
