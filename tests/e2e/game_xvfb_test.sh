@@ -22,7 +22,6 @@ else
   rm -f "$shots"/*.png "$shots"/*.log
 fi
 
-export LC_ALL=C.UTF-8
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY SESSION_MANAGER
 
@@ -77,50 +76,6 @@ no_decorations() {
   [[ "$hints" =~ =\ (0x[0-9a-f]+),\ 0x[0-9a-f]+,\ (0x[0-9a-f]+) ]] || return 1
   (( (BASH_REMATCH[1] & 2) != 0 && BASH_REMATCH[2] == 0 ))
 }
-
-shot() {
-  import -window root "$shots/$1.png"
-}
-
-# Pixels of colour $3 (red, green, blue, black) in the rectangle $2 (WxH+X+Y) of shot $1, and
-# the number of columns holding such a pixel: prints "PIXELS COLUMNS".
-count_colour() {
-  convert "$shots/$1.png" -crop "$2" +repage -alpha off -depth 8 txt:- | awk -v want="$3" '
-    /^#/ { next }
-    {
-      split($1, xy, ",")
-      open = index($0, "("); rgb = substr($0, open + 1, index($0, ")") - open - 1)
-      gsub(/ /, "", rgb); split(rgb, c, ",")
-      r = c[1] + 0; g = c[2] + 0; b = c[3] + 0
-      hit = 0
-      if (want == "red") hit = r >= 180 && g <= 70 && b <= 70
-      else if (want == "green") hit = g >= 180 && r <= 70 && b <= 70
-      else if (want == "blue") hit = b >= 100 && r <= 70 && g <= 70
-      else if (want == "black") hit = r <= 10 && g <= 10 && b <= 10
-      if (hit) { n++; cols[xy[1]] = 1 }
-    }
-    END { ncols = 0; for (k in cols) ncols++; print n + 0, ncols }'
-}
-
-pixels() { count_colour "$@" | cut -d' ' -f1; }
-columns() { count_colour "$@" | cut -d' ' -f2; }
-
-# The areas of a 1024 x 768 screen the checks read: the big line at (347, 323) in 28-point
-# text, the life line at (884, 20), the category caption at (20, 20) and the high-score line at
-# (432, 20), each in 10-point text.
-title_area=340x45+347+323
-life_area=100x16+884+20
-category_area=120x16+20+20
-hiscore_area=128x17+432+20
-
-# Whether shot NAME ($1), taken now, shows the status lines without the title.
-stopped_field_shown() {
-  shot "$1"
-  [ "$(pixels "$1" "$title_area" red)" -eq 0 ] && [ "$(pixels "$1" "$life_area" green)" -gt 0 ]
-}
-
-# Waits up to $1 seconds for the title to go and the status lines to stay; shot NAME is $2.
-wait_stopped_field() { await "$1" stopped_field_shown "$2"; }
 
 case_window() {
   fresh_env

@@ -1,8 +1,13 @@
 # shellcheck shell=bash
-# Shared by the tests that run a real program under Xvfb as a user would: a private home, the
-# display server, bounded waits, window lookup, and the ending of every process they start.
-# Source it; when the script exits, every process id in `started` is killed and the folder made
-# by make_work is removed.
+# Shared by the tests that run a real program under Xvfb as a user would: a UTF-8 locale, a
+# private home, the display server, bounded waits, window lookup, reading the game's screen, and
+# the ending of every process they start. Source it; when the script exits, every process id in
+# `started` is killed and the folder made by make_work is removed.
+
+# The programs' window titles are Japanese: xdotool and xprop match and print them only in a
+# UTF-8 locale, and a new machine may have no LANG at all. C.UTF-8 is always there on Debian.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 
 started=()
 work_to_remove=""
@@ -95,3 +100,49 @@ under_xvfb() {
   echo "Xvfb did not start" >&2
   return 1
 }
+
+# Reading the game's screen. Screenshots go to the folder $shots.
+
+# shot NAME: a screenshot of the whole screen in $shots/NAME.png.
+shot() {
+  import -window root "$shots/$1.png"
+}
+
+# Pixels of colour $3 (red, green, blue, black) in the rectangle $2 (WxH+X+Y) of shot $1, and
+# the number of columns holding such a pixel: prints "PIXELS COLUMNS".
+count_colour() {
+  convert "$shots/$1.png" -crop "$2" +repage -alpha off -depth 8 txt:- | awk -v want="$3" '
+    /^#/ { next }
+    {
+      split($1, xy, ",")
+      open = index($0, "("); rgb = substr($0, open + 1, index($0, ")") - open - 1)
+      gsub(/ /, "", rgb); split(rgb, c, ",")
+      r = c[1] + 0; g = c[2] + 0; b = c[3] + 0
+      hit = 0
+      if (want == "red") hit = r >= 180 && g <= 70 && b <= 70
+      else if (want == "green") hit = g >= 180 && r <= 70 && b <= 70
+      else if (want == "blue") hit = b >= 100 && r <= 70 && g <= 70
+      else if (want == "black") hit = r <= 10 && g <= 10 && b <= 10
+      if (hit) { n++; cols[xy[1]] = 1 }
+    }
+    END { ncols = 0; for (k in cols) ncols++; print n + 0, ncols }'
+}
+
+pixels() { count_colour "$@" | cut -d' ' -f1; }
+columns() { count_colour "$@" | cut -d' ' -f2; }
+
+# The areas of the game's 1024 x 768 screen the checks read: the big line at (347, 323) in
+# 28-point text, the life line at (884, 20), the score line at (884, 40), the category caption
+# at (20, 20) and the high-score line at (432, 20), each in 10-point text.
+# shellcheck disable=SC2034 # read by the tests that source this
+declare title_area=340x45+347+323 life_area=100x16+884+20 score_area=140x16+884+40 \
+  category_area=120x16+20+20 hiscore_area=128x17+432+20
+
+# Whether shot NAME ($1), taken now, shows the status lines without the title.
+stopped_field_shown() {
+  shot "$1"
+  [ "$(pixels "$1" "$title_area" red)" -eq 0 ] && [ "$(pixels "$1" "$life_area" green)" -gt 0 ]
+}
+
+# Waits up to $1 seconds for the title to go and the status lines to stay; shot NAME is $2.
+wait_stopped_field() { await "$1" stopped_field_shown "$2"; }

@@ -25,9 +25,11 @@ def ensure_packages():
         return
     sudo = [] if os.geteuid() == 0 else ["sudo"]
     env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    install = sudo + ["apt-get", "install", "-y", "-qq", *missing]
+    # Waits for a lock held by another apt run instead of failing.
+    apt_get = sudo + ["apt-get", "-o", "DPkg::Lock::Timeout=300"]
+    install = apt_get + ["install", "-y", "-qq", *missing]
     if subprocess.run(install, env=env).returncode != 0:
-        subprocess.run(sudo + ["apt-get", "update", "-qq"], env=env, check=True)
+        subprocess.run(apt_get + ["update", "-qq"], env=env, check=True)
         subprocess.run(install, env=env, check=True)
 
 
