@@ -6,10 +6,12 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMediaDevices>
 #include <QThread>
 
+#include <atomic>
 #include <map>
 #include <optional>
 
@@ -36,6 +38,36 @@ std::optional<QAudioFormat> audioFormat(const WaveSound &sound)
         return std::nullopt;
     }
     return format;
+}
+
+// Qt's own line for a missing PulseAudio server, which says nothing to a player.
+constexpr char unreachableServer[] = "PulseAudioService: pa_context_connect() failed";
+
+QtMessageHandler &forwardedHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void withoutUnreachableServer(QtMsgType type, const QMessageLogContext &context,
+                              const QString &message)
+{
+    if (message != QLatin1String(unreachableServer))
+        forwardedHandler()(type, context, message);
+}
+
+// The default audio output, or a null device when there is none. Qt's own line about a missing
+// sound server is replaced by one clear line, printed once for the whole program.
+QAudioDevice defaultOutput()
+{
+    forwardedHandler() = qInstallMessageHandler(withoutUnreachableServer);
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    qInstallMessageHandler(forwardedHandler());
+    static std::atomic<bool> told = false;
+    if (device.isNull() && !told.exchange(true))
+        qWarning("%s: no sound server (PulseAudio or PipeWire) found; playing without sound",
+                 qPrintable(QCoreApplication::applicationName()));
+    return device;
 }
 
 } // namespace
@@ -115,7 +147,7 @@ QtSoundOutput::Player::Voice *QtSoundOutput::Player::voice(std::string_view name
 
 QtSoundOutput::QtSoundOutput(const std::vector<std::string> &names, QString pathPrefix)
     : m_thread(std::make_unique<QThread>()),
-      m_player(std::make_unique<Player>(std::move(pathPrefix), QMediaDevices::defaultAudioOutput()))
+      m_player(std::make_unique<Player>(std::move(pathPrefix), defaultOutput()))
 {
     m_thread->setObjectName(QStringLiteral("sound"));
     m_player->moveToThread(m_thread.get());

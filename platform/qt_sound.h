@@ -20,6 +20,7 @@ class QtSoundOutput final : public SoundOutput
 {
 public:
     // Reads the named sounds and opens their outputs now, so that play() never waits for a file.
+    // Without a sound server it says so once on the program's error output and plays nothing.
     explicit QtSoundOutput(const std::vector<std::string> &names,
                            QString pathPrefix = QStringLiteral(":/sounds/"));
     ~QtSoundOutput() override;

@@ -285,14 +285,43 @@ TEST(QtSoundOutput, StartsAtOnceWhileThePlayingThreadPauses)
     EXPECT_LT(delays.back(), 0.050) << "heard after" << heard.str();
 }
 
+namespace {
+QStringList &messages()
+{
+    static QStringList list;
+    return list;
+}
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    messages() << message;
+}
+} // namespace
+
+// Without a server the program says so in one clear line, once, in place of Qt's own line;
+// later messages reach the handler that was there before.
 TEST(QtSoundOutput, WithoutASoundServerOrResourcePlaysNothingAndGoesOn)
 {
     QTemporaryDir dir;
     qputenv("PULSE_SERVER", ("unix:" + dir.path() + "/nothing-here").toUtf8());
-    QtSoundOutput sound(gameSounds, QStringLiteral(":/no-such-folder/"));
-    for (const auto &name : gameSounds)
-        sound.play(name);
-    sound.play("unknown");
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-    SUCCEED();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    {
+        QtSoundOutput sound(gameSounds);
+        QtSoundOutput other(gameSounds, QStringLiteral(":/no-such-folder/"));
+        for (const auto &name : gameSounds) {
+            sound.play(name);
+            other.play(name);
+        }
+        sound.play("unknown");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    }
+    qWarning("a later message");
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(messages().count(QCoreApplication::applicationName() +
+                               QStringLiteral(": no sound server (PulseAudio or PipeWire) found; "
+                                              "playing without sound")),
+              1)
+        << messages().join(u'\n').toStdString();
+    EXPECT_FALSE(messages().join(u'\n').contains(QStringLiteral("pa_context_connect")));
+    EXPECT_TRUE(messages().contains(QStringLiteral("a later message")));
 }
