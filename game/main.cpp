@@ -3,6 +3,7 @@
 
 #include "game/gameprogram.h"
 #include "game/mainlayout.h"
+#include "platform/application.h"
 #include "platform/messagebox.h"
 #include "platform/windowlookup.h"
 
@@ -21,7 +22,7 @@ int main(int argc, char *argv[])
 
     // The command line is not read: Qt sees the program name only.
     int qtArgc = argc > 0 ? 1 : 0;
-    QApplication app(qtArgc, argv);
+    const auto app = platform::makeDevicePixelApplication(qtArgc, argv);
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->geometry().size() : QSize();

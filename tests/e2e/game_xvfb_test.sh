@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Starts the real game under Xvfb as a user would and checks what reaches the screen.
 #   game_xvfb_test.sh CASE GAME REGTOOL SHOTS_DIR
-# CASE: window | second-copy | hiscore | dialog-hints | screen-check. Screenshots and the game's output go to
-# SHOTS_DIR/CASE. Every wait is bounded; every process started here is ended on exit.
+# CASE: window | second-copy | hiscore | dialog-hints | screen-check | scaling. Screenshots and
+# the game's output go to SHOTS_DIR/CASE. Every wait is bounded; every process started here is
+# ended on exit.
 set -euo pipefail
 # shellcheck source=../lib/xvfb.sh
 source "$(dirname "$0")/../lib/xvfb.sh"
 
 if [ $# -ne 4 ]; then
-  echo "usage: $0 window|second-copy|hiscore|dialog-hints|screen-check GAME REGTOOL SHOTS_DIR" >&2
+  echo "usage: $0 window|second-copy|hiscore|dialog-hints|screen-check|scaling GAME REGTOOL SHOTS_DIR" >&2
   exit 2
 fi
 case_name="$1"
@@ -50,9 +51,10 @@ fresh_env() {
   export ZELMO_WINDOWS_DIR="$work/env/windows"
 }
 
-# Starts the game in the background; its id goes to game_pid, its output to SHOTS/NAME.log.
+# start_game NAME [VARIABLE=VALUE...]: starts the game in the background with the variables
+# added to its environment; its id goes to game_pid, its output to SHOTS/NAME.log.
 start_game() {
-  "$game" >"$shots/$1.log" 2>&1 &
+  env "${@:2}" "$game" >"$shots/$1.log" 2>&1 &
   game_pid=$!
   started+=("$game_pid")
 }
@@ -268,6 +270,78 @@ screen_case() {
   [ -z "$(ls -A "$ZELMO_REGISTRY_DIR")" ] || fail "the registry was touched before the check"
 }
 
+# Whether shot NAME ($1), taken now, shows red in the rectangle $2, where only the title is red.
+red_shown() {
+  shot "$1"
+  [ "$(convert "$shots/$1.png" -crop "$2" +repage -format '%[fx:maxima.r>0.7]' info:)" = 1 ]
+}
+
+red_gone() { ! red_shown "$@"; }
+
+# Whether a second window titled "ゼルモ団", the dialog beside main window $window_id, is
+# mapped; its id goes to dialog_id.
+dialog_shown() {
+  dialog_id="$(windows_named "ゼルモ団" | grep -v -x "$window_id" | head -n 1)"
+  [ -n "$dialog_id" ]
+}
+
+# Whether the dialog's picture, shot NAME ($1), is drawn and the same as when last looked at.
+dialog_settled() {
+  local previous="$shots/$1.previous.png"
+  [ -e "$shots/$1.png" ] && mv "$shots/$1.png" "$previous"
+  import -window "$dialog_id" "$shots/$1.png" 2>/dev/null || return 1
+  [ -e "$previous" ] && [ "$(compare -metric AE "$shots/$1.png" "$previous" null: 2>&1)" = 0 ]
+}
+
+# scaling_case DPI NAME [VARIABLE=VALUE...]: the game on a desktop of DPI dots per inch (Xft.dpi)
+# with the variables in its environment; shots are named NAME. Whatever scaling the desktop
+# asks for, it works in the device pixels of the 1920 x 1080 screen: the window covers the
+# screen, the bar is its bottom 71 rows and the title starts at its label's place, (751, 461).
+# Only the 28-point title follows the dots per inch, in characters of 28 x DPI / 72 pixels.
+# The settings dialog, opened once the title has gone, is shot as NAME-dialog.
+scaling_case() {
+  local dpi=$1 name=$2
+  shift 2
+  fresh_env
+  echo "Xft.dpi: $dpi" | xrdb -merge
+  start_game "$name" "$@"
+  wait_window "ゼルモ団" 20 || fail "no main window ($name)"
+  local area=1220x240+700+400 size=$(((28 * dpi + 36) / 72))
+  await 6 red_shown "$name" "$area" || fail "the red title never showed in $area ($name)"
+
+  read -r x y w h <<<"$(geometry_of "$window_id")"
+  [ "$x $y $w $h" = "0 0 1920 1080" ] || fail "main window at $x,$y ${w}x$h ($name)"
+  local column left top right bottom
+  for column in 275 1770; do
+    read -r _ _ _ _ _ bottom <<<"$(count_colour "$name" "1x200+$column+880" black)"
+    [ "$bottom" -eq $((1009 - 880 - 1)) ] ||
+      fail "the bar at x $column starts at row $((880 + bottom + 1)), not 1009 ($name)"
+    [ "$(pixels "$name" "1x71+$column+1009" black)" -eq 0 ] ||
+      fail "black in the bar at x $column ($name)"
+  done
+
+  read -r _ _ left top right bottom <<<"$(count_colour "$name" "$area" red)"
+  left=$((700 + left)) top=$((400 + top)) right=$((700 + right)) bottom=$((400 + bottom))
+  echo "$name: the title's red ink spans ($left, $top) to ($right, $bottom), characters of $size px"
+  { [ "$left" -ge 751 ] && [ "$left" -le $((751 + size / 8)) ]; } ||
+    fail "the title starts at x $left, not at 751 ($name)"
+  { [ "$top" -ge 461 ] && [ "$top" -le $((461 + size / 4)) ]; } ||
+    fail "the title starts at y $top, not at 461 ($name)"
+  local height=$((bottom - top + 1))
+  { [ $((height * 10)) -ge $((size * 8)) ] && [ "$height" -le "$size" ]; } ||
+    fail "the title is $height px high, not of $size px characters ($name)"
+
+  await 10 red_gone "$name-stopped" "$area" || fail "the title stayed ($name)"
+  xdotool mousemove $((1920 - 264 + 50)) $((1080 - 52 + 17)) click 1
+  await 10 dialog_shown || fail "the settings button opened no dialog ($name)"
+  rm -f "$shots/$name-dialog.png"
+  await 10 dialog_settled "$name-dialog" || fail "the dialog was not drawn ($name)"
+  rm -f "$shots/$name-dialog.previous.png"
+  kill -TERM "$game_pid"
+  wait_exit "$game_pid" 10 || fail "the game did not end on SIGTERM ($name)"
+  wait_window_gone 10 || fail "the window stayed after the game ended ($name)"
+}
+
 # Whether shot NAME ($1), taken now, shows the status lines of any screen size: the category
 # caption at (20, 20).
 any_stopped_field_shown() {
@@ -291,6 +365,13 @@ if [ "${ZELMO_E2E_INSIDE:-}" = 1 ]; then
     screen-800x600) screen_case 800 600 runs ;;
     screen-799x600) screen_case 799 600 message ;;
     screen-800x599) screen_case 800 599 message ;;
+    scaling-96) scaling_case 96 dpi-96 ;;
+    scaling-144) scaling_case 144 dpi-144 ;;
+    scaling-192) scaling_case 192 dpi-192 ;;
+    scaling-factors)
+      scaling_case 96 scale-factor-2 QT_SCALE_FACTOR=2
+      scaling_case 96 screen-scale-factors-2 QT_SCREEN_SCALE_FACTORS=2
+      ;;
     *) fail "unknown case" ;;
   esac
   echo "PASS [$case_name]"
@@ -303,6 +384,18 @@ case "$case_name" in
     run_case 800x600x24 screen-800x600
     run_case 799x600x24 screen-799x600
     run_case 800x599x24 screen-800x599
+    ;;
+  scaling)
+    for variant in 96 144 192 factors; do run_case 1920x1080x24 "scaling-$variant"; done
+    # The dialog is a pixel layout: the same picture whatever scaling the desktop asks for.
+    for other in dpi-144 dpi-192 scale-factor-2 screen-scale-factors-2; do
+      differ="$(compare -metric AE "$shots"/{dpi-96,"$other"}-dialog.png null: 2>&1)" || true
+      if [ "$differ" != 0 ]; then
+        echo "FAIL [scaling]: the dialog of $other differs from the one at 96 dpi in $differ" \
+          "pixels" >&2
+        exit 1
+      fi
+    done
     ;;
   *)
     echo "unknown case $case_name" >&2

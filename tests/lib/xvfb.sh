@@ -108,8 +108,10 @@ shot() {
   import -window root "$shots/$1.png"
 }
 
-# Pixels of colour $3 (red, green, blue, black) in the rectangle $2 (WxH+X+Y) of shot $1, and
-# the number of columns holding such a pixel: prints "PIXELS COLUMNS".
+# Pixels of colour $3 (red, green, blue, black) in the rectangle $2 (WxH+X+Y) of shot $1, the
+# number of columns holding such a pixel, and the box around them in the rectangle's own
+# coordinates: prints "PIXELS COLUMNS LEFT TOP RIGHT BOTTOM" (the box is "-1 -1 -1 -1" when
+# there is no such pixel).
 count_colour() {
   convert "$shots/$1.png" -crop "$2" +repage -alpha off -depth 8 txt:- | awk -v want="$3" '
     /^#/ { next }
@@ -123,9 +125,20 @@ count_colour() {
       else if (want == "green") hit = g >= 180 && r <= 70 && b <= 70
       else if (want == "blue") hit = b >= 100 && r <= 70 && g <= 70
       else if (want == "black") hit = r <= 10 && g <= 10 && b <= 10
-      if (hit) { n++; cols[xy[1]] = 1 }
+      if (hit) {
+        x = xy[1] + 0; y = xy[2] + 0
+        if (!n || x < left) left = x
+        if (!n || x > right) right = x
+        if (!n || y < top) top = y
+        if (!n || y > bottom) bottom = y
+        n++; cols[x] = 1
+      }
     }
-    END { ncols = 0; for (k in cols) ncols++; print n + 0, ncols }'
+    END {
+      ncols = 0; for (k in cols) ncols++
+      if (n) print n, ncols, left, top, right, bottom
+      else print 0, 0, -1, -1, -1, -1
+    }'
 }
 
 pixels() { count_colour "$@" | cut -d' ' -f1; }

@@ -1,15 +1,22 @@
 #include "platform/qt_sound.h"
 #include "platform/sound.h"
+#include "platform/wave.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <optional>
+#include <sstream>
+#include <thread>
 
 using namespace platform;
 
@@ -17,7 +24,8 @@ namespace {
 
 const std::vector<std::string> gameSounds{"atari", "baan", "endbaan", "hazure", "botan"};
 
-constexpr int recordRate = 22050;
+// The rate of the null sink and of "botan", so that its samples are recorded unchanged.
+constexpr int recordRate = 44100;
 constexpr int window = recordRate / 100; // 10 ms of recorded samples
 
 // A private PulseAudio server with a null sink (tests/pulse-null-sink), for this test only.
@@ -55,7 +63,16 @@ private:
     std::string m_failure;
 };
 
-// Records the null sink's monitor as 8-bit mono samples while the event loop runs.
+using SteadyClock = std::chrono::steady_clock;
+
+double secondsOf(SteadyClock::time_point at)
+{
+    return std::chrono::duration<double>(at.time_since_epoch()).count();
+}
+
+// Records the null sink's monitor as 8-bit mono samples while the event loop runs, and keeps
+// the steady clock's time of every recorded sample: a chunk never arrives before its last
+// sample was made, so the earliest arrival less the samples before it dates sample 0.
 class Recorder
 {
 public:
@@ -86,9 +103,13 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             m_parec.waitForReadyRead(5);
             const QByteArray chunk = m_parec.readAllStandardOutput();
-            if (!chunk.isEmpty())
+            if (!chunk.isEmpty()) {
                 stalled.restart();
-            m_samples += chunk;
+                m_samples += chunk;
+                m_firstSampleAt = std::min(m_firstSampleAt,
+                                           secondsOf(SteadyClock::now()) -
+                                               static_cast<double>(m_samples.size()) / recordRate);
+            }
             if (stalled.elapsed() > 20000)
                 return false;
         }
@@ -99,10 +120,16 @@ public:
         return record(more, [](const QByteArray &) { return false; });
     }
     const QByteArray &samples() const { return m_samples; }
+    // The steady clock's time, in seconds, when sample `index` was made.
+    double timeOf(qsizetype index) const
+    {
+        return m_firstSampleAt + static_cast<double>(index) / recordRate;
+    }
 
 private:
     QProcess m_parec;
     QByteArray m_samples;
+    double m_firstSampleAt = std::numeric_limits<double>::infinity();
 };
 
 bool loudWindow(const QByteArray &samples, qsizetype start)
@@ -209,14 +236,92 @@ TEST(QtSoundOutput, ANewSoundCutsOffTheOnePlaying)
     EXPECT_LT(s.seconds(), 1.3) << "endbaan alone lasts 2.39 s";
 }
 
+// The button's click starts as it is played, while the thread that played it sleeps through
+// the button's pause, and it is heard whole: the recording holds the file's samples unchanged.
+TEST(QtSoundOutput, StartsAtOnceWhileThePlayingThreadPauses)
+{
+    START_PULSE_OR_SKIP(server);
+    QtSoundOutput sound(gameSounds);
+    Recorder recorder(server.address());
+    ASSERT_TRUE(recorder.record(recordRate / 2)) << "the monitor records";
+    QFile file(QStringLiteral(":/sounds/botan.wav"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto botan = parseWave(std::span(reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                                           static_cast<std::size_t>(bytes.size())));
+    ASSERT_TRUE(botan && botan->sampleRate == recordRate && botan->channels == 1 &&
+                botan->bitsPerSample == 8);
+    const QByteArray expected(reinterpret_cast<const char *>(botan->samples.data()),
+                              static_cast<qsizetype>(botan->samples.size()));
+
+    // Up to three tries, each heard whole: a machine busy with other work may delay a start now
+    // and then, while a sound that waits for the pause starts late every time.
+    std::vector<double> delays;
+    while (delays.size() < 3 && (delays.empty() || delays.back() >= 0.050)) {
+        const qsizetype start = recorder.samples().size();
+        const double played = secondsOf(SteadyClock::now());
+        sound.play("botan");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(recorder.record(recordRate * 4, [&](const QByteArray &samples) {
+            const Sounding s = sounding(samples, start);
+            return s.first >= 0 && samples.size() > s.first + expected.size() + recordRate / 2;
+        }));
+
+        const QByteArray &samples = recorder.samples();
+        const Sounding s = sounding(samples, start);
+        ASSERT_GE(s.first, 0) << "nothing was heard";
+        qsizetype onset = s.first;
+        while (std::abs(static_cast<unsigned char>(samples[onset]) - 128) < 2)
+            ++onset;
+        ASSERT_EQ(samples.mid(onset, expected.size()), expected) << "the whole sound, unchanged";
+        ASSERT_EQ(sounding(samples, onset + expected.size()).loudWindows, 0)
+            << "and nothing after it";
+        delays.push_back(recorder.timeOf(onset) - played);
+    }
+    std::ostringstream heard;
+    for (const double delay : delays)
+        heard << " " << std::lround(delay * 1000) << " ms";
+    EXPECT_GT(delays.back(), -0.005) << "heard before it was played:" << heard.str();
+    EXPECT_LT(delays.back(), 0.050) << "heard after" << heard.str();
+}
+
+namespace {
+QStringList &messages()
+{
+    static QStringList list;
+    return list;
+}
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    messages() << message;
+}
+} // namespace
+
+// Without a server the program says so in one clear line, once, in place of Qt's own line;
+// later messages reach the handler that was there before.
 TEST(QtSoundOutput, WithoutASoundServerOrResourcePlaysNothingAndGoesOn)
 {
     QTemporaryDir dir;
     qputenv("PULSE_SERVER", ("unix:" + dir.path() + "/nothing-here").toUtf8());
-    QtSoundOutput sound(gameSounds, QStringLiteral(":/no-such-folder/"));
-    for (const auto &name : gameSounds)
-        sound.play(name);
-    sound.play("unknown");
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-    SUCCEED();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    {
+        QtSoundOutput sound(gameSounds);
+        QtSoundOutput other(gameSounds, QStringLiteral(":/no-such-folder/"));
+        for (const auto &name : gameSounds) {
+            sound.play(name);
+            other.play(name);
+        }
+        sound.play("unknown");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    }
+    qWarning("a later message");
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(messages().count(QCoreApplication::applicationName() +
+                               QStringLiteral(": no sound server (PulseAudio or PipeWire) found; "
+                                              "playing without sound")),
+              1)
+        << messages().join(u'\n').toStdString();
+    EXPECT_FALSE(messages().join(u'\n').contains(QStringLiteral("pa_context_connect")));
+    EXPECT_TRUE(messages().contains(QStringLiteral("a later message")));
 }
