@@ -1,5 +1,6 @@
 #include "hive_integrity.h"
 #include "platform/registry.h"
+#include "runnable_copy.h"
 #include "temp_registry.h"
 
 #include <gtest/gtest.h>
@@ -173,10 +174,11 @@ TEST(HiveProcesses, AMachineHiveTheUserMayNotWriteRefusesCleanly)
     const std::string before = readFile(file);
     std::vector<std::string> args{"machine", entry};
     const bool root = geteuid() == 0;
+    const testing_support::RunnableCopy helper(REGISTRY_HELPER);
     if (root) {
         chmod(reg.dir().c_str(), 0755);
         args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup",
-                                   "--clear-groups", REGISTRY_HELPER});
+                                   "--clear-groups", helper.path().string()});
     } else {
         chmod(file.c_str(), 0444);
         chmod(reg.dir().c_str(), 0555);

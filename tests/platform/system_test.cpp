@@ -105,10 +105,12 @@ TEST(SystemFolders, UserFoldersAreOnlyThoseTheUserDirsName)
     EXPECT_EQ(userFolder("MUSIC"), "");
 }
 
-TEST(SystemFolders, MountPointsIncludeTheRoot)
+// The list is read from /proc, a mount point of its own everywhere (the root need not be one:
+// in a chroot it is a plain folder).
+TEST(SystemFolders, MountPointsIncludeTheProcFileSystem)
 {
     const std::vector<std::filesystem::path> points = mountPoints();
-    EXPECT_NE(std::find(points.begin(), points.end(), "/"), points.end());
+    EXPECT_NE(std::find(points.begin(), points.end(), "/proc"), points.end());
 }
 
 TEST(SystemFolders, ProgramsIsTheApplicationsFolder)

@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/text.h"
+#include "runnable_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,10 @@ struct RemovalRun
 RemovalRun runRemoval(const fs::path &work, const std::string &environment,
                       const std::string &prefix = {})
 {
+    const RunnableCopy helper(UNZELMO_TEST_HELPER);
     const std::string command = "cd '" + work.string() + "' && " + prefix +
                                 (runningAsRoot() ? asNobody : std::string()) + "env " +
-                                environment + " '" + UNZELMO_TEST_HELPER + "' remove";
+                                environment + " '" + helper.path().string() + "' remove";
     RemovalRun run;
     FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
