@@ -36,11 +36,20 @@ fcitx_call() { # METHOD ARGUMENT...: a call to fcitx5's controller, waiting for 
 input_focused() { [ "$(fcitx5-remote)" != 0 ]; }
 mozc_on() { [ "$(fcitx5-remote)" = 2 ] && [ "$(fcitx5-remote -n)" = mozc ]; }
 
-# Switches the answer box to Japanese input with fcitx5's trigger key, as a player does.
+# Switches the answer box to Japanese input with fcitx5's trigger key, as a player does. On a
+# busy machine the first press can reach the window before its input context has the focus in
+# fcitx5, and then it switches nothing: press again while the input method stays off, as a player
+# would.
 japanese_input() {
+  local attempt
   await 30 input_focused || fail "the answer box has no input context of fcitx5"
-  if [ "$(fcitx5-remote)" = 1 ]; then xdotool key ctrl+space; fi
-  await 30 mozc_on || fail "mozc did not switch on (state $(fcitx5-remote), $(fcitx5-remote -n))"
+  for attempt in 1 2 3 4 5 6; do
+    if mozc_on; then return 0; fi
+    if [ "$(fcitx5-remote)" = 1 ]; then xdotool key ctrl+space; fi
+    if await 5 mozc_on 2>/dev/null; then return 0; fi
+    echo "japanese-input: mozc not on after ctrl+space (press $attempt)" >&2
+  done
+  fail "mozc did not switch on (state $(fcitx5-remote), $(fcitx5-remote -n))"
 }
 
 # The candidate window of fcitx5 is mapped once mozc composes what was typed.
