@@ -14,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <optional>
-
 namespace {
 
 // Four-character idioms (kanji drills, seventh level), random order, no sound; measures as the main
@@ -57,10 +55,6 @@ public:
         core.MojiArray();
         backBitmap = QImage(core.FieldWidth, core.FieldHeight, QImage::Format_RGB32);
         backBitmap.fill(Qt::black);
-        bullets.main = QImage(QStringLiteral(":/images/TamaMainImg.png"))
-                           .convertToFormat(QImage::Format_RGB32);
-        bullets.back = QImage(QStringLiteral(":/images/TamaBackImg.png"))
-                           .convertToFormat(QImage::Format_RGB32);
         for (int i = 1; i <= zelmo::SlotCount; ++i) {
             m_startX[i] = (core.FieldWidth - 200) * i / (zelmo::SlotCount + 1);
             m_startY[i] = (core.FieldHeight / 2) * i / (zelmo::SlotCount + 1);
@@ -70,21 +64,24 @@ public:
 
     // Puts targets and bullets back where they were, so every iteration does the same work:
     // nine targets fall and drift, nine bullets climb, none hits and none reaches the bottom.
+    // Every other time they start a pixel lower, so that each frame differs from the last, as
+    // in a real game.
     void rearm()
     {
+        m_lower = 1 - m_lower;
         for (int i = 1; i <= zelmo::SlotCount; ++i) {
             core.MojiX[i] = m_startX[i];
-            core.MojiY[i] = m_startY[i];
+            core.MojiY[i] = m_startY[i] + m_lower;
             core.TamaOn[i] = true;
-            core.TamaY[i] = m_startY[i] + core.MojiViewHeight[i] + 200;
+            core.TamaY[i] = m_startY[i] + core.MojiViewHeight[i] + 200 + m_lower;
         }
     }
 
-    // Draws as the main window does: clearing only what the previous frame drew.
+    // Draws as the main window does: only where the frame differs from the last one.
     void frame()
     {
-        const QRegion *stale = m_lastDrawn ? &*m_lastDrawn : nullptr;
-        m_lastDrawn = zelmo::drawFrame(backBitmap, core, fonts, bullets, gameOverPos, stale);
+        composer.prepare(core, gameOverPos);
+        composer.paint(backBitmap);
     }
 
     zelmo::FrameFonts fonts = zelmo::FrameFonts::forDpi(96);
@@ -93,12 +90,14 @@ public:
     platform::ManualClock clock;
     zelmo::GameCore core{host, random, clock};
     QImage backBitmap;
-    zelmo::BulletImages bullets;
+    zelmo::BulletImages bullets{QImage(QStringLiteral(":/images/TamaMainImg.png")),
+                                QImage(QStringLiteral(":/images/TamaBackImg.png"))};
     QPoint gameOverPos{347, 323};
+    zelmo::FrameComposer composer{fonts, bullets};
 
 private:
     zelmo::SlotArray<std::int32_t> m_startX{}, m_startY{};
-    std::optional<QRegion> m_lastDrawn;
+    int m_lower = 0;
 };
 
 void BM_TickAndFrame(benchmark::State &state)
@@ -131,10 +130,15 @@ void BM_TickOnly(benchmark::State &state)
 }
 BENCHMARK(BM_TickOnly)->Unit(benchmark::kMicrosecond);
 
+// The targets move a pixel down and back up, as the tick moves them.
 void BM_FrameOnly(benchmark::State &state)
 {
     Scene scene(1920, 1080);
+    int step = 1;
     for (auto _ : state) {
+        for (int i = 1; i <= zelmo::SlotCount; ++i)
+            scene.core.MojiY[static_cast<std::size_t>(i)] += step;
+        step = -step;
         scene.frame();
         benchmark::DoNotOptimize(scene.backBitmap.constBits());
     }

@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -208,6 +209,7 @@ void Tzelmo_dan_MainForm::FormCreate()
         dpi = primary->logicalDotsPerInch();
     }
     m_fonts = zelmo::FrameFonts::forDpi(dpi);
+    m_composer = std::make_unique<zelmo::FrameComposer>(m_fonts, m_bullets);
     runGuarded([&] { m_core.FormCreateValues(screen.width(), screen.height()); });
     BackBitmap = QImage(m_core.FieldWidth, m_core.FieldHeight, QImage::Format_RGB32);
     BackBitmap.fill(Qt::black);
@@ -238,12 +240,10 @@ void Tzelmo_dan_MainForm::runGuarded(const std::function<void()> &handler)
 
 void Tzelmo_dan_MainForm::syncCaptions()
 {
-    const QString start = QString::fromStdU16String(m_core.StartCaption);
-    if (StartBtnLbl->text() != start)
-        StartBtnLbl->setText(start);
-    const QString big = QString::fromStdU16String(m_core.GameOverCaption);
-    if (GameOverLbl->text() != big)
-        GameOverLbl->setText(big);
+    if (QStringView(m_core.StartCaption) != StartBtnLbl->text())
+        StartBtnLbl->setText(QString::fromStdU16String(m_core.StartCaption));
+    if (QStringView(m_core.GameOverCaption) != GameOverLbl->text())
+        GameOverLbl->setText(QString::fromStdU16String(m_core.GameOverCaption));
 }
 
 void Tzelmo_dan_MainForm::layoutControls()
@@ -281,13 +281,10 @@ void Tzelmo_dan_MainForm::TimerTimer()
 
 void Tzelmo_dan_MainForm::ViewImg()
 {
-    // Only what the last frame drew is cleared and only what changed is copied to the window;
-    // the rest of the field is black in the bitmap and on the screen alike.
-    const QRegion drawn =
-        zelmo::drawFrame(BackBitmap, m_core, m_fonts, m_bullets, GameOverLbl->pos(), &m_lastDrawn);
-    const QRegion changed = drawn.united(m_lastDrawn);
-    m_lastDrawn = drawn;
-    repaint(changed);
+    // The frame is drawn into BackBitmap and shown by the paint routine, at once; only where it
+    // differs from the last one. A frame like the last one draws and copies nothing.
+    if (!m_composer->prepare(m_core, GameOverLbl->pos()).isEmpty())
+        repaint(m_composer->pendingArea());
 }
 
 void Tzelmo_dan_MainForm::paintEvent(QPaintEvent *event)
@@ -295,13 +292,58 @@ void Tzelmo_dan_MainForm::paintEvent(QPaintEvent *event)
     FormPaint(event->region());
 }
 
+// While the window is painted, its pixels are those of the platform's backing store: where that
+// is a 32-bit image of 0xAARRGGBB pixels, BackBitmap becomes the field's part of it. An opaque
+// pixel is the same word in RGB32 and in premultiplied ARGB32 (the X11 platform's choice), and
+// every pixel of the field is drawn opaque. A new backing store (the first paint, a resize)
+// holds no frame yet, so the next frame is drawn whole.
+void Tzelmo_dan_MainForm::adoptWindowPixels()
+{
+    QBackingStore *store = backingStore();
+    QPaintDevice *device = store != nullptr ? store->paintDevice() : nullptr;
+    const auto *pixels = device != nullptr && device->devType() == QInternal::Image
+                             ? static_cast<const QImage *>(device)
+                             : nullptr;
+    const QSize field = BackBitmap.size();
+    if (pixels != nullptr &&
+        (pixels->format() == QImage::Format_RGB32 ||
+         pixels->format() == QImage::Format_ARGB32_Premultiplied) &&
+        pixels->width() >= field.width() && pixels->height() >= field.height()) {
+        if (m_bitmapInWindow && BackBitmap.constBits() == pixels->constBits() &&
+            BackBitmap.bytesPerLine() == pixels->bytesPerLine())
+            return;
+        // Written through while the window is painted, as the platform's own painter would.
+        BackBitmap = QImage(const_cast<uchar *>(pixels->constBits()), field.width(), field.height(),
+                            pixels->bytesPerLine(), QImage::Format_RGB32);
+        m_bitmapInWindow = true;
+        m_composer->forgetBitmap();
+    } else if (m_bitmapInWindow) {
+        BackBitmap = QImage(field, QImage::Format_RGB32);
+        m_bitmapInWindow = false;
+        m_composer->forgetBitmap();
+    }
+}
+
 void Tzelmo_dan_MainForm::FormPaint(const QRegion &area)
 {
-    QPainter painter(this);
+    if (BackBitmap.isNull())
+        return;
+    adoptWindowPixels();
     const QRect field = BackBitmap.rect();
-    // The opaque bitmap covers the field; only the client area outside it needs its black fill.
-    for (const QRect &part : area.subtracted(field))
+    // The frame may change pixels outside the area painted now (a new bitmap is cleared whole):
+    // they are shown by a paint asked for here.
+    const QRegion beyond = m_composer->paint(BackBitmap).subtracted(area);
+    if (!beyond.isEmpty())
+        update(beyond);
+    const QRegion outside = area.subtracted(field);
+    if (m_bitmapInWindow && outside.isEmpty())
+        return;
+    QPainter painter(this);
+    // The opaque field covers its part; only the client area outside it needs its black fill.
+    for (const QRect &part : outside)
         painter.fillRect(part, Qt::black);
+    if (m_bitmapInWindow)
+        return;
     // One copy per rectangle under a plain rectangular clip: a copy under a clip of many
     // rectangles makes the raster engine hand its rows to worker threads on every tick.
     for (const QRect &part : area.intersected(field)) {

@@ -112,10 +112,14 @@ private:
     std::unique_ptr<Host> m_host;
     zelmo::GameCore m_core;
     zelmo::TOption_Form *m_option = nullptr;
+    // The field's pixels: where the platform keeps the window's pixels in the bitmap's format,
+    // BackBitmap is the field's part of them, so the screen is not held twice; otherwise a bitmap
+    // of its own, copied onto the window.
     QImage BackBitmap;
-    // What the last frame drew on BackBitmap, outside which the bitmap is black (all of it is
-    // black when it is created, so the first frame has nothing to clear).
-    QRegion m_lastDrawn;
+    bool m_bitmapInWindow = false;
     zelmo::FrameFonts m_fonts;
     zelmo::BulletImages m_bullets;
+    std::unique_ptr<zelmo::FrameComposer> m_composer;
+
+    void adoptWindowPixels();
 };

@@ -7,8 +7,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include <optional>
-
 #include <gtest/gtest.h>
 
 using namespace zelmo;
@@ -207,45 +205,107 @@ TEST_F(FrameTest, FontsTurnPointSizesIntoPixelHeightsAtTheScreensDpi)
     EXPECT_EQ(FrameFonts::forDpi(120).target.pixelSize(), 23);
 }
 
-TEST_F(FrameTest, ClearingOnlyWhatTheLastFrameDrewGivesTheSamePixelsAsAFullClear)
+// Frames where a few items change at a time, over a bitmap that keeps the composer's frames:
+// every frame has the pixels of a full clear and redraw, nothing outside the area prepare()
+// gives changes, and a frame like the last one has no area at all. Frames the window never
+// painted (prepared twice) and a bitmap of unknown pixels are drawn right too.
+TEST_F(FrameTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsAFullRedraw)
 {
     const std::u16string texts[] = {u"",         u"FGD",     u"一石二鳥", u"ｱｲｳ",
                                     u"Wg|_()@j", u"■■■",     u"ゃ゜〜",   u"百人一首 秋の田の",
                                     u"Ω ÅÉ ñ",   u"12 + 345"};
+    core.FieldWidth = bitmap.width();
+    core.FieldHeight = bitmap.height();
     SeededRandom scene(7);
     auto pick = [&](int n) { return scene.Random(n); };
-    QImage incremental(400, 300, QImage::Format_RGB32);
-    incremental.fill(Qt::green);
-    std::optional<QRegion> last;
-    for (int frame = 0; frame < 200; ++frame) {
-        for (int i = 1; i <= 9; ++i) {
-            core.MojiView[i] = texts[pick(10)];
-            core.MojiX[i] = pick(460) - 30;
-            core.MojiY[i] = pick(360) - 30;
-            core.TamaOn[i] = pick(3) != 0;
-            core.TamaX[i] = pick(420) - 10;
-            core.TamaY[i] = pick(330) - 15;
+    QImage incremental(bitmap.size(), QImage::Format_RGB32);
+    incremental.fill(Qt::black);
+    FrameComposer composer(fonts, bullets);
+    QPoint bigLine(50, 150);
+    bool lastPainted = true;
+    for (int frame = 0; frame < 300; ++frame) {
+        // Mostly a few changes, now and then a frame like the last one or a whole new scene.
+        const int changes = frame % 23 == 5 ? 0 : frame % 17 == 0 ? 40 : 1 + pick(4);
+        for (int c = 0; c < changes; ++c) {
+            const auto i = static_cast<std::size_t>(1 + pick(9));
+            switch (pick(8)) {
+            case 0:
+                core.MojiView[i] = texts[pick(10)];
+                break;
+            case 1:
+                core.MojiX[i] += pick(5) - 2;
+                core.MojiY[i] += pick(3);
+                break;
+            case 2:
+                core.TamaOn[i] = pick(3) != 0;
+                core.TamaX[i] = pick(420) - 10;
+                core.TamaY[i] = pick(330) - 15;
+                break;
+            case 3:
+                core.TamaY[i] -= 15;
+                break;
+            case 4:
+                core.Score = pick(100000);
+                core.Life = pick(300) - 150;
+                break;
+            case 5:
+                core.SyuruiName = texts[pick(10)];
+                core.GameHiScore = pick(100000);
+                break;
+            case 6:
+                core.GameOverCaption = pick(2) == 0 ? std::u16string() : texts[pick(10)];
+                bigLine = QPoint(pick(400) - 50, pick(300) - 20);
+                break;
+            default:
+                core.MojiX[i] = pick(460) - 30;
+                core.MojiY[i] = pick(360) - 30;
+                break;
+            }
         }
-        core.Life = pick(300) - 150;
-        core.Score = pick(100000);
-        core.GameHiScore = pick(100000);
-        core.SyuruiName = texts[pick(10)];
-        core.LebelName = texts[pick(10)];
-        core.GameOverCaption = pick(2) == 0 ? std::u16string() : texts[pick(10)];
-        const QPoint bigLine(pick(400) - 50, pick(300) - 20);
-
-        const QRegion drawn =
-            drawFrame(incremental, core, fonts, bullets, bigLine, last ? &*last : nullptr);
-        last = drawn;
+        const QImage before = incremental.copy();
+        const QRegion area = composer.prepare(core, bigLine);
+        if (changes == 0 && lastPainted) {
+            ASSERT_TRUE(area.isEmpty()) << "frame " << frame;
+        }
+        lastPainted = frame % 29 != 3;
+        if (!lastPainted)
+            continue; // the next frame is drawn over this one's predecessor
+        if (frame % 41 == 7) {
+            incremental.fill(Qt::yellow);
+            composer.forgetBitmap();
+        }
+        composer.paint(incremental);
         drawFrame(bitmap, core, fonts, bullets, bigLine);
         ASSERT_EQ(incremental, bitmap) << "frame " << frame;
-        // Everything outside the returned region is black.
-        QImage outside = bitmap.copy();
-        {
-            QPainter p(&outside);
-            p.setClipRegion(drawn);
-            p.fillRect(outside.rect(), Qt::black);
+        if (frame % 41 == 7)
+            continue;
+        QImage outsideNow = incremental.copy(), outsideBefore = before;
+        for (QImage *image : {&outsideNow, &outsideBefore}) {
+            QPainter p(image);
+            p.setClipRegion(area);
+            p.fillRect(image->rect(), Qt::black);
         }
-        ASSERT_TRUE(blackIn(outside, outside.rect())) << "frame " << frame;
+        ASSERT_EQ(outsideNow, outsideBefore) << "frame " << frame;
     }
+}
+
+TEST_F(FrameTest, OutsideTheAreaItReturnsAWholeFrameIsBlack)
+{
+    core.Life = 40;
+    core.GameOverCaption = u"ゲーム　オーバー";
+    for (int i = 1; i <= 9; ++i) {
+        core.MojiView[static_cast<std::size_t>(i)] = u"百人一首";
+        core.MojiX[static_cast<std::size_t>(i)] = 40 * i - 30;
+        core.MojiY[static_cast<std::size_t>(i)] = 30 * i;
+        core.TamaOn[static_cast<std::size_t>(i)] = i % 2 == 0;
+        core.TamaX[static_cast<std::size_t>(i)] = 40 * i;
+        core.TamaY[static_cast<std::size_t>(i)] = 290 - 10 * i;
+    }
+    bitmap.fill(Qt::white);
+    const QRegion drawn = drawFrame(bitmap, core, fonts, bullets, QPoint(50, 150));
+    QPainter p(&bitmap);
+    p.setClipRegion(drawn);
+    p.fillRect(bitmap.rect(), Qt::black);
+    p.end();
+    EXPECT_TRUE(blackIn(bitmap.rect()));
 }

@@ -550,27 +550,65 @@ TEST_F(MainWindowTest, AWholeGameTypedIntoTheAnswerBoxReachesTheRecordsOfTheNext
 
 } // namespace
 
-TEST_F(MainWindowTest, TheWindowShowsEveryFramesBitmapThoughEachTickCopiesOnlyWhatChanged)
+// BackBitmap is the field's part of the window's own pixels, so the screen is not held twice; a
+// tick whose frame is like the last one paints nothing, and every other frame shows whole.
+TEST_F(MainWindowTest, TheFieldIsDrawnInTheWindowsPixelsAndOnlyWhenItChanges)
 {
     openWindows();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    // The window's backing store: what the platform puts on the screen.
     QPaintDevice *device = form->backingStore()->paintDevice();
     ASSERT_EQ(device->devType(), QInternal::Image);
     const auto *shown = static_cast<const QImage *>(device);
-    auto field = [&] {
-        return shown->convertToFormat(QImage::Format_RGB32).copy(form->backBitmap().rect());
+    const QImage &field = form->backBitmap();
+    EXPECT_EQ(field.constBits(), shown->constBits());
+    EXPECT_EQ(field.bytesPerLine(), shown->bytesPerLine());
+    EXPECT_EQ(field.size(), QSize(800, 600 - 71));
+
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    form->installEventFilter(&counter);
+    auto paintsOver = [&](int ticks) {
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        tick(ticks);
+        return counter.paints;
     };
-    tick(20);
-    EXPECT_EQ(field(), form->backBitmap());
-    tick(21);
-    EXPECT_EQ(field(), form->backBitmap()) << "the title line is gone";
+    // A frame painted whole has the pixels of the same frame drawn alone from black.
+    auto drawnAlone = [&] {
+        QImage alone(field.size(), QImage::Format_RGB32);
+        zelmo::drawFrame(alone, core(), zelmo::FrameFonts::forDpi(96),
+                         {QImage(QStringLiteral(":/images/TamaMainImg.png")),
+                          QImage(QStringLiteral(":/images/TamaBackImg.png"))},
+                         form->GameOverLbl->pos());
+        return alone;
+    };
+
+    EXPECT_EQ(paintsOver(1), 1) << "the title appears";
+    EXPECT_EQ(paintsOver(20), 0) << "the title stands";
+    EXPECT_EQ(field, drawnAlone());
+    EXPECT_EQ(paintsOver(20), 1) << "the title goes";
+    EXPECT_EQ(paintsOver(30), 0) << "stopped";
+    EXPECT_EQ(field, drawnAlone());
     click(form->StartBtnLbl);
+    int playingPaints = 0;
     for (int frame = 0; frame < 150; ++frame) {
         if (frame % 15 == 0)
             answer(qs(core().MojiInput[static_cast<std::size_t>(1 + frame / 15 % 3)]));
-        tick();
-        ASSERT_EQ(field(), form->backBitmap()) << "frame " << frame;
+        const int paints = paintsOver(1);
+        EXPECT_LE(paints, 1) << "frame " << frame;
+        playingPaints += paints;
+        if (frame % 10 == 0) {
+            ASSERT_EQ(field, drawnAlone()) << "frame " << frame;
+        }
     }
     EXPECT_GT(core().Score, 0);
+    EXPECT_GT(playingPaints, 100) << "the targets fall into the field and move in every tick";
+    form->removeEventFilter(&counter);
 }
