@@ -12,6 +12,7 @@ TEST(DevicePixelApplication, ScalesNothingAndGivesTheEnvironmentBack)
     qputenv("QT_SCALE_FACTOR", "2");
     qputenv("QT_SCREEN_SCALE_FACTORS", "1.5");
     qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+    qunsetenv("QT_XCB_NO_MITSHM");
     int argc = 1;
     char name[] = "test_platform_application";
     char *argv[] = {name, nullptr};
@@ -24,4 +25,5 @@ TEST(DevicePixelApplication, ScalesNothingAndGivesTheEnvironmentBack)
     EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), "2");
     EXPECT_EQ(qgetenv("QT_SCREEN_SCALE_FACTORS"), "1.5");
     EXPECT_FALSE(qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"));
 }
