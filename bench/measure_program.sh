@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Measures the whole game under Xvfb at 1024 x 768 and 1920 x 1080:
+# Measures the whole game under Xvfb at 1024 x 768, 1920 x 1080 and 3840 x 2160, beside the floor
+# reference bench/floor_window (an empty window that repaints a 10 x 10 square every 30 ms):
 #  - start to first frame: bench/first_frame starts the program and polls the root window every
 #    0.5 ms until the field's life line (green, at (W - 140, 20)) shows; median of 5 starts;
 #  - CPU while stopped (20 s after the title) and while playing (20 s after a click on the start
-#    button), as a share of one core, from utime + stime in /proc/<pid>/stat;
+#    button), as a share of one core, from utime + stime in /proc/<pid>/stat; the floor's CPU
+#    over 20 s;
 #  - peak memory: "Maximum resident set size" of GNU time -v over the measured run, which ends
-#    with a click on the end button.
-# Usage: bench/measure_program.sh [BUILD_DIR] (default build/, a release build).
+#    with a click on the end button; the floor's over its run.
+# Usage: bench/measure_program.sh [BUILD_DIR] [SIZE...] (default build/, a release build, and
+# the three sizes; a SIZE is WIDTHxHEIGHT).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
 if [ "${1:-}" = "--inside" ]; then
   build="$2"; width="$3"; height="$4"
   game="$build/game/zelmo_dan"
+  floor="$build/bench/floor_window"
   poll="$build/bench/first_frame"
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
@@ -34,6 +38,12 @@ if [ "${1:-}" = "--inside" ]; then
     awk -v c="$((c1 - c0))" -v hz="$ticks" -v ns="$((t1 - t0))" \
       'BEGIN { printf "%.2f", 100 * (c / hz) / (ns / 1e9) }'
   }
+  megabytes() { awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$1"; }
+  child_of() { # the program GNU time ($1) runs
+    local pid=""
+    while [ -z "$pid" ]; do pid="$(pgrep -P "$1" || true)"; done
+    echo "$pid"
+  }
 
   firsts=()
   for _ in 1 2 3 4 5; do
@@ -47,8 +57,7 @@ if [ "${1:-}" = "--inside" ]; then
 
   "$poll" /usr/bin/time -v -o "$work/time.txt" "$game" >"$work/first.txt" 2>/dev/null
   timepid="$(sed -n 1p "$work/first.txt")"
-  pid=""
-  while [ -z "$pid" ]; do pid="$(pgrep -P "$timepid" || true)"; done
+  pid="$(child_of "$timepid")"
   sleep 2 # the 1.2 s title, then the stopped state
   stopped="$(cpu_share "$pid" 20)"
   xdotool mousemove 86 $((height - 52 + 17)) click 1
@@ -57,15 +66,25 @@ if [ "${1:-}" = "--inside" ]; then
   [ -n "${ZELMO_SHOT:-}" ] && import -window root "$ZELMO_SHOT-${width}x${height}.png"
   xdotool mousemove 214 $((height - 52 + 17)) click 1
   while kill -0 "$timepid" 2>/dev/null; do sleep 0.05; done
-  rss="$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")"
-  printf '%sx%s: first frame %s ms (median of 5: %s), CPU stopped %s%%, playing %s%%, peak RSS %s MB\n' \
+
+  /usr/bin/time -v -o "$work/floor.txt" "$floor" 2>/dev/null &
+  floortime=$!
+  floorpid="$(child_of "$floortime")"
+  sleep 2
+  floorcpu="$(cpu_share "$floorpid" 20)"
+  kill "$floorpid"; wait "$floortime" 2>/dev/null || true
+
+  printf '%sx%s: first frame %s ms (median of 5: %s), CPU stopped %s%%, playing %s%%, peak RSS %s MB; floor window: CPU %s%%, peak RSS %s MB\n' \
     "$width" "$height" "$first_median" "${firsts[*]}" "$stopped" "$playing" \
-    "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
+    "$(megabytes "$work/time.txt")" "$floorcpu" "$(megabytes "$work/floor.txt")"
   exit 0
 fi
 
 build="$(cd "${1:-$here/build}" && pwd)"
-for size in "1024 768" "1920 1080"; do
-  read -r w h <<<"$size"
+shift || true
+sizes=("$@")
+if [ ${#sizes[@]} -eq 0 ]; then sizes=(1024x768 1920x1080 3840x2160); fi
+for size in "${sizes[@]}"; do
+  w="${size%x*}" h="${size#*x}"
   xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$0" --inside "$build" "$w" "$h"
 done
