@@ -109,13 +109,40 @@ void HiveDb::fail(int rc) const
     raise(m_file, rc, sqlite3_errmsg(m_db));
 }
 
+namespace {
+// What the player can do about a hive file the programs cannot use, by SQLite's primary code.
+std::string unusableReason(int primary, const std::string &detail)
+{
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "ほかのプログラムがこのファイルを使っています。しばらくしてからもう一度お試しくださ"
+               "い。";
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return "ファイルを開けません。ファイルとフォルダのアクセス権を確かめてください。";
+    case SQLITE_READONLY:
+        return "ファイルに書き込めません。ファイルとフォルダのアクセス権を確かめてください。";
+    case SQLITE_FULL:
+        return "ディスクに空きがありません。";
+    case SQLITE_IOERR:
+        return "ファイルの読み書きに失敗しました。";
+    default:
+        return "原因: " + detail;
+    }
+}
+} // namespace
+
 void HiveDb::raise(const std::filesystem::path &file, int rc, const std::string &detail)
 {
     int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         throw BadHiveFile(file);
     throw Error(ErrorKind::Registry,
-                "The registry file " + file.string() + " cannot be used: " + detail, rc);
+                formatMessage("設定ファイル「%s」を使えませんでした。\n", file.string()) +
+                    unusableReason(primary, detail) + "\n(" + detail + ")",
+                rc);
 }
 
 Statement::Statement(HiveDb &db, const char *sql) : m_db(db)

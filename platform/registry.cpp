@@ -163,9 +163,10 @@ HiveDb *Hive::forWriting(bool create)
                 return nullptr;
             std::filesystem::create_directories(m_file.parent_path(), ec);
             if (ec)
-                throw Error(ErrorKind::Registry, "The registry folder " +
-                                                     m_file.parent_path().string() +
-                                                     " cannot be made: " + ec.message());
+                throw Error(ErrorKind::Registry,
+                            formatMessage("設定ファイルのフォルダ「%s」を作成できませんでした。\n",
+                                          m_file.parent_path().string()) +
+                                ec.message());
         }
         m_db = std::make_unique<HiveDb>(m_file, !exists);
     }

@@ -260,8 +260,12 @@ TEST(Hive, AHiveThatCannotBeOpenedFailsCleanly)
         ADD_FAILURE() << "no error";
     } catch (const Error &e) {
         EXPECT_EQ(e.kind(), ErrorKind::Registry);
-        EXPECT_NE(std::string(e.what()).find(reg.file(HKEY_CURRENT_USER).string()),
-                  std::string::npos);
+        EXPECT_EQ(std::string(e.what()).rfind("設定ファイル「" +
+                                                  reg.file(HKEY_CURRENT_USER).string() +
+                                                  "」を使えませんでした。\nファイルを開けません。",
+                                              0),
+                  0u)
+            << e.what();
     }
     EXPECT_FALSE(hive.deleteKey("Software"));
     try {
