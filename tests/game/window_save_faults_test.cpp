@@ -221,8 +221,9 @@ TEST(StoreFaults, AValueTheLoadCannotReadKeepsItAndTheValuesAfterItUnlessTheGame
 TEST(StoreFaults, ALockedStoreIsWaitedForBrieflyAtStartAndAtEnd)
 {
     using Clock = std::chrono::steady_clock;
-    // Far below the ten seconds that each value would once wait for, far above the real bound.
-    constexpr auto guard = std::chrono::seconds(9);
+    // The start and the save each wait about two seconds in all; a wait of that length for every
+    // value would take at least four at the start.
+    constexpr auto guard = std::chrono::milliseconds(3500);
 
     TempRegistry registry;
     storeRecordSet();
