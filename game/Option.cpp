@@ -13,6 +13,7 @@
 #include "platform/regional.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/window_hints.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,9 +152,8 @@ TOption_Form::TOption_Form(QWidget *parent) : QDialog(parent), m_store(platform:
 {
     initDialogResources();
     setWindowTitle(QStringLiteral("ゼルモ団"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::makeButtonlessDialog(*this, QSize(L::ClientWidth, L::ClientHeight));
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
-    setFixedSize(L::ClientWidth, L::ClientHeight);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);

@@ -225,13 +225,12 @@ case_dialog_hints() {
   sizes="$(xprop -id "$dialog_id" WM_NORMAL_HINTS)"
   grep -q "minimum size: 708 by 497" <<<"$sizes" && grep -q "maximum size: 708 by 497" <<<"$sizes" ||
     fail "the dialog's size is not fixed: $sizes"
-  # What openbox grants in the end: no maximising and no resizing of the fixed dialog. Openbox
-  # 3.6 lets no client take minimising or closing from a dialog (it ignores those Motif
-  # functions), so both stay; minimising takes the main window with it.
+  # What openbox grants in the end: no minimising (which took the full-screen game with it), no
+  # maximising and no resizing; it keeps its close box whatever a client asks.
   local actions
   actions="$(xprop -id "$dialog_id" _NET_WM_ALLOWED_ACTIONS)"
-  ! grep -Eq '_NET_WM_ACTION_(MAXIMIZE|RESIZE)' <<<"$actions" ||
-    fail "openbox may maximise or resize the dialog: $actions"
+  ! grep -Eq '_NET_WM_ACTION_(MINIMIZE|MAXIMIZE|RESIZE)' <<<"$actions" ||
+    fail "openbox may minimise, maximise or resize the dialog: $actions"
 
   # The window manager's close (openbox: Alt+F4) hands over as OK: the dialog goes, the game
   # goes on and the dialog opens again.
