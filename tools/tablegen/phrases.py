@@ -38,14 +38,21 @@ KIND_TAGS = {"yoji", "id", "proverb"}
 NEAR_DUPLICATE = 0.6
 
 
+# The kind of the reviewed list that names a writing rather than a saying.
+WRITING_KIND = "writing"
+
+
 def unfit_phrase(entry, excluded):
     """Why a phrase stays out, or None: a mark on any of its senses, a crude or insulting
-    word, a place in the reviewed list."""
+    word, a place in the reviewed list ("writing" when the list names only this writing of
+    the saying)."""
     if entry.tags() & fitness.EXCLUDED_MARKS:
         return "marked"
     h = entry.headword
     if any(part in h for part in UNWANTED_PARTS):
         return "crude"
+    if h in excluded.get(WRITING_KIND, ()):
+        return "writing"
     if any(h in texts for texts in excluded.values()):
         return "reviewed"
     return None
@@ -212,7 +219,7 @@ def ranked(entries, writings, tag, shape, excluded, evidence, kanjidic):
         every = writings.of(e, tag)
         variants = [(i, v) for i, v in every if not fitness.marks(v) & fitness.IRREGULAR]
         reasons = [unfit_phrase(v, excluded) for _, v in variants]
-        if any(r in ("marked", "crude") for r in reasons):
+        if any(r not in (None, "writing") for r in reasons):
             continue  # the saying itself is unfit, whichever way it is written
         fit = [v for v, r in zip(variants, reasons) if r is None]
         if not fit:
