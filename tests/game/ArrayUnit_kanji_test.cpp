@@ -55,11 +55,16 @@ TEST(JpKanji, SchoolYearsHold1005DifferentKanji)
     EXPECT_EQ(yearOf.size(), 1005u);
 }
 
+// The iteration mark 々 stands for the kanji before it (興味津々), as the input method writes it.
 TEST(JpKanji, IdiomsAreFourKanji)
 {
-    for (const std::u16string &idiom : wideSection(6)) {
-        EXPECT_EQ(idiom.size(), 4u);
-        EXPECT_TRUE(std::all_of(idiom.begin(), idiom.end(), isKanji));
+    for (const auto text : sectionTexts(JpKanji, 6)) {
+        const std::u16string idiom = toUtf16(text);
+        ASSERT_EQ(idiom.size(), 4u) << text;
+        EXPECT_TRUE(isKanji(idiom[0])) << text;
+        for (std::size_t i = 1; i < idiom.size(); ++i) {
+            EXPECT_TRUE(isKanji(idiom[i]) || (idiom[i] == u'々' && isKanji(idiom[i - 1]))) << text;
+        }
     }
 }
 

@@ -4,7 +4,7 @@ import string
 from collections import Counter
 
 from . import fitness
-from .kana import is_hiragana, is_kanji
+from .kana import is_hiragana, is_kanji, writes_kanji
 from .keydrills import KANA_ROWS, ROMAJI_ROWS
 from .samples import FIRST, SAMPLES
 
@@ -219,11 +219,11 @@ def check_jp_kanji(p, table, bounds):
              and all(len(k) == 1 and is_kanji(k) for k in school) and len(set(school)) == 1005,
              f"{name}: the school years are not 1005 different kanji")
     idioms, sayings, proverbs, poems = (_section(table, b, level) for level in range(6, 10))
-    p.expect(all(len(t) == 4 and all(is_kanji(c) for c in t) for t in idioms),
+    p.expect(all(len(t) == 4 and all(writes_kanji(t, i) for i in range(4)) for t in idioms),
              f"{name}: an idiom that is not four kanji")
 
     def kanji_kana(t):
-        return all(is_kanji(c) or is_hiragana(c) or c == "々" for c in t)
+        return all(writes_kanji(t, i) or is_hiragana(c) for i, c in enumerate(t))
 
     p.expect(all(3 <= len(t) <= 12 and kanji_kana(t) for t in sayings),
              f"{name}: a phrase off 3-12 kanji and hiragana")

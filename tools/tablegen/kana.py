@@ -19,6 +19,26 @@ def is_kanji(c):
     return "\u4e00" <= c <= "\u9fff"
 
 
+# The iteration mark: 時々 is how 時時 is written, and the input method writes it so.
+ITERATION_MARK = "々"
+
+
+def writes_kanji(text, i):
+    """Whether text[i] stands for a kanji: a kanji, or the iteration mark after one."""
+    c = text[i]
+    if c == ITERATION_MARK:
+        return i > 0 and is_kanji(text[i - 1])
+    return is_kanji(c)
+
+
+def repeat_marks(text):
+    """text with every iteration mark spelt out as the kanji it repeats (時々 -> 時時)."""
+    out = []
+    for c in text:
+        out.append(out[-1] if c == ITERATION_MARK and out else c)
+    return "".join(out)
+
+
 def to_katakana(text):
     return "".join(chr(ord(c) + 0x60) if is_hiragana(c) else c for c in text)
 

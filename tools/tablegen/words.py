@@ -44,26 +44,54 @@ class Word:
         return self.entry.reading
 
 
+_VOICED = dict(zip("カキクケコサシスセソタチツテトハヒフヘホ", "ガギグゲゴザジズゼゾダヂヅデドバビブベボ"))
+_HALF_VOICED = dict(zip("ハヒフヘホ", "パピプペポ"))
+
+
+def _sounds(reading):
+    """A word's reading and the forms it takes after another word (ハシ, バシ in 石橋)."""
+    first, rest = reading[:1], reading[1:]
+    return {reading} | {v + rest for v in (_VOICED.get(first), _HALF_VOICED.get(first)) if v}
+
+
 def familiarity(entries, keys):
-    """(headword, katakana reading) -> how many other EDICT entries hold the word in that
-    reading (学校 in 小学校, テレビ in テレビ局): words people use make compounds, a rare
-    reading or an obscure word makes few."""
+    """(headword, katakana reading) -> how many other EDICT entries hold the word whole in
+    that reading: the entry's reading is the readings of its words put together (学校 in
+    小学校 ショウ+ガッコウ, 鼠 in 鼠色 ネズミ+イロ, never ネズ as a piece of ネズミ). Words people
+    use make compounds; a rare reading or an obscure word makes few."""
     wanted = {}
     for headword, reading in keys:
         wanted.setdefault(headword, set()).add(reading)
+    readings = {}
+    for e in entries:
+        readings.setdefault(e.headword, set()).add(to_katakana(e.reading))
+
+    def read_as(text):
+        if all(is_hiragana(c) or is_katakana(c) for c in text):
+            return {to_katakana(text)}
+        return readings.get(text, set())
+
+    def ends_as(part, rest):
+        return not part and not rest or any(rest in _sounds(r) for r in read_as(part))
+
     longest = max((len(h) for h in wanted), default=0)
     count = Counter()
     for e in entries:
         h, r = e.headword, to_katakana(e.reading)
-        seen = set()
+        found = set()
         for n in range(1, min(len(h) - 1, longest) + 1):
             for i in range(len(h) - n + 1):
-                part = h[i:i + n]
-                if part in wanted and part not in seen:
-                    seen.add(part)
-                    for reading in wanted[part]:
-                        if reading in r:
-                            count[(part, reading)] += 1
+                word = h[i:i + n]
+                if word not in wanted or word in found:
+                    continue
+                before, after = h[:i], h[i + n:]
+                starts = [""] if not before else [x for x in read_as(before) if r.startswith(x)]
+                for reading in wanted[word]:
+                    if any(ends_as(after, r[len(x) + len(s):])
+                           for x in starts for s in _sounds(reading)
+                           if r[len(x):].startswith(s) and (before or s == reading)):
+                        count[(word, reading)] += 1
+                        found.add(word)
     return count
 
 
@@ -110,20 +138,19 @@ def _shape_ok(entry):
 
 
 def candidates(entries, kanjidic, english_levels, proper_names, excluded):
-    """The candidate words, best known first: common entries (or another writing of a common
-    entry, as クジラ of 鯨) that are fit for the drills, of each headword only its reading
-    that people use most (石 as いし, not こく), ranked by how many other entries hold them,
-    then by the school year of their kanji."""
-    common_meanings = {e.gloss_text() for e in entries if e.common}
-    headwords = {e.headword for e in entries}
+    """The candidate words, best known first: the lines EDICT marks common (a word in the
+    reading and writing it marks so: 村 as むら, not そん; マンデー, a writing no line marks,
+    never) that are fit for the drills, of each headword only its reading that people use
+    most (石 as いし, not こく), ranked by how many other entries hold them whole, then by the
+    school year of their kanji."""
+    common = {e.headword for e in entries if e.common}
     pool = []
     for e in entries:
-        if not _shape_ok(e) or not fitness.fit(e, excluded):
+        if not e.common or not _shape_ok(e) or not fitness.fit(e, excluded):
             continue
-        if all(is_katakana(c) for c in e.headword) and e.headword + "ー" in headwords:
+        if all(is_katakana(c) for c in e.headword) and e.headword + "ー" in common:
             continue  # a shortened spelling (コンピュータ): the standard one ends in ー
-        if e.common or e.gloss_text() in common_meanings:
-            pool.append((e, kind_of(e, proper_names, english_levels)))
+        pool.append((e, kind_of(e, proper_names, english_levels)))
     pool = _standard_writings(pool)
     keys = {(e.headword, to_katakana(e.reading)) for e, _ in pool}
     keys |= {(e.reading, to_katakana(e.reading)) for e, _ in pool}
