@@ -110,14 +110,15 @@ void HiveDb::fail(int rc) const
 }
 
 namespace {
-// What the player can do about a hive file the programs cannot use, by SQLite's primary code.
-std::string unusableReason(int primary, const std::string &detail)
+// What the player can do about a hive file the programs cannot use, by SQLite's primary code;
+// empty where there is nothing to say beyond SQLite's own text.
+std::string whatToDo(int primary)
 {
     switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return "ほかのプログラムがこのファイルを使っています。しばらくしてからもう一度お試しくださ"
-               "い。";
+        return "ほかのプログラムがこのファイルを使っています。"
+               "しばらくしてからもう一度お試しください。";
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -129,7 +130,7 @@ std::string unusableReason(int primary, const std::string &detail)
     case SQLITE_IOERR:
         return "ファイルの読み書きに失敗しました。";
     default:
-        return "原因: " + detail;
+        return {};
     }
 }
 } // namespace
@@ -139,10 +140,10 @@ void HiveDb::raise(const std::filesystem::path &file, int rc, const std::string 
     int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         throw BadHiveFile(file);
-    throw Error(ErrorKind::Registry,
-                formatMessage("設定ファイル「%s」を使えませんでした。\n", file.string()) +
-                    unusableReason(primary, detail) + "\n(" + detail + ")",
-                rc);
+    std::string text = formatMessage("設定ファイル「%s」を使えませんでした。\n", file.string());
+    if (const std::string advice = whatToDo(primary); !advice.empty())
+        text += advice + "\n";
+    throw Error(ErrorKind::Registry, text + "(" + detail + ")", rc);
 }
 
 Statement::Statement(HiveDb &db, const char *sql) : m_db(db)
