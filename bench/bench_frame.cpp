@@ -90,8 +90,7 @@ public:
     platform::ManualClock clock;
     zelmo::GameCore core{host, random, clock};
     QImage backBitmap;
-    zelmo::BulletImages bullets{QImage(QStringLiteral(":/images/TamaMainImg.png")),
-                                QImage(QStringLiteral(":/images/TamaBackImg.png"))};
+    zelmo::BulletImages bullets = zelmo::BulletImages::compiledIn();
     QPoint gameOverPos{347, 323};
     zelmo::FrameComposer composer{fonts, bullets};
 

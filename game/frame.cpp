@@ -91,6 +91,12 @@ FrameFonts FrameFonts::forDpi(double logicalDpi)
             fontAt(10, logicalDpi)};
 }
 
+BulletImages BulletImages::compiledIn()
+{
+    return {QImage(QStringLiteral(":/images/TamaMainImg.png")),
+            QImage(QStringLiteral(":/images/TamaBackImg.png"))};
+}
+
 FrameComposer::FrameComposer(const FrameFonts &fonts, const BulletImages &bullets)
     : m_fonts(fonts), m_bullets{bullets.main.convertToFormat(QImage::Format_RGB32),
                                 bullets.back.convertToFormat(QImage::Format_RGB32)},

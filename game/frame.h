@@ -31,6 +31,8 @@ struct BulletImages
 {
     QImage main; // TamaMainImg, 7 x 20
     QImage back; // TamaBackImg, 7 x 20
+    // The game's own two pictures, compiled in.
+    static BulletImages compiledIn();
 };
 
 // Draws the frames of one bitmap. A frame is the black field, the bullets, the targets, the big

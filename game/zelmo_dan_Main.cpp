@@ -180,12 +180,6 @@ void Tzelmo_dan_MainForm::buildControls()
     Timer->setTimerType(Qt::PreciseTimer);
     Timer->setInterval(30);
     connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
-
-    // In the field's own pixel format, so that drawing a bullet needs no conversion.
-    m_bullets.main =
-        QImage(QStringLiteral(":/images/TamaMainImg.png")).convertToFormat(QImage::Format_RGB32);
-    m_bullets.back =
-        QImage(QStringLiteral(":/images/TamaBackImg.png")).convertToFormat(QImage::Format_RGB32);
 }
 
 void Tzelmo_dan_MainForm::FormCreate()
@@ -209,7 +203,7 @@ void Tzelmo_dan_MainForm::FormCreate()
         dpi = primary->logicalDotsPerInch();
     }
     m_fonts = zelmo::FrameFonts::forDpi(dpi);
-    m_composer = std::make_unique<zelmo::FrameComposer>(m_fonts, m_bullets);
+    m_composer = std::make_unique<zelmo::FrameComposer>(m_fonts, zelmo::BulletImages::compiledIn());
     runGuarded([&] { m_core.FormCreateValues(screen.width(), screen.height()); });
     BackBitmap = QImage(m_core.FieldWidth, m_core.FieldHeight, QImage::Format_RGB32);
     BackBitmap.fill(Qt::black);

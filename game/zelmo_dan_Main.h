@@ -118,7 +118,6 @@ private:
     QImage BackBitmap;
     bool m_bitmapInWindow = false;
     zelmo::FrameFonts m_fonts;
-    zelmo::BulletImages m_bullets;
     std::unique_ptr<zelmo::FrameComposer> m_composer;
 
     void adoptWindowPixels();

@@ -584,9 +584,7 @@ TEST_F(MainWindowTest, TheFieldIsDrawnInTheWindowsPixelsAndOnlyWhenItChanges)
     auto drawnAlone = [&] {
         QImage alone(field.size(), QImage::Format_RGB32);
         zelmo::drawFrame(alone, core(), zelmo::FrameFonts::forDpi(96),
-                         {QImage(QStringLiteral(":/images/TamaMainImg.png")),
-                          QImage(QStringLiteral(":/images/TamaBackImg.png"))},
-                         form->GameOverLbl->pos());
+                         zelmo::BulletImages::compiledIn(), form->GameOverLbl->pos());
         return alone;
     };
 
